@@ -1,0 +1,4 @@
+#pragma once
+
+// Maps the font families the forms ask for to fonts the system ships.
+void installFontSubstitutions();

@@ -1,0 +1,62 @@
+#include "app/AppSettings.h"
+#include "app/CNOVARIK.h"
+#include "app/Fonts.h"
+#include "app/GuiNotices.h"
+#include "app/SingleInstance.h"
+#include "device/IDEVICE.h"
+#include "device/PageEvents.h"
+#include "link/IPROTOCOL.h"
+#include "shell/CMainWindow.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QScreen>
+
+int main(int argc, char *argv[])
+{
+    Q_INIT_RESOURCE(orvex);
+
+    appObject = new CNOVARIK;
+    IDEVICE *device = appObject->m_device;
+    device->setChineseUi(AppSettings::readChineseUi());
+
+    auto *app = new QApplication(argc, argv);
+    installFontSubstitutions();
+    installGuiNoticeHandler();
+
+    if (checkSingleInstance() == -1) {
+        const bool chinese = device->isChineseUi();
+        QMessageBox::information(nullptr, chinese ? QStringLiteral("提示") : QStringLiteral("Message"),
+                                 chinese ? QStringLiteral("程序已经运行！") : QStringLiteral("The Process Is Running!"),
+                                 QMessageBox::Ok);
+        delete app;
+        return -1;
+    }
+
+    auto *window = new CMainWindow;
+
+    device->notifyRefresh(EV_SET_PAGE_TYPE, 2, 0);
+    device->notifyRefresh(EV_STARTED, 0, 0);
+    device->selectBand(14);
+    device->notifyRefresh(EV_NULL, 0, 0);
+
+    const QRect desktop = QGuiApplication::primaryScreen()->geometry();
+    const QRect frame = window->geometry();
+    window->move(desktop.x() + (desktop.width() - frame.width()) / 2,
+                 desktop.y() + (desktop.height() - frame.height()) / 2);
+
+    auto *styleFile = new QFile(QStringLiteral(":/stylesheet/styleSheet.txt"));
+    if (styleFile->open(QIODevice::ReadOnly))
+        window->setStyleSheet(QString::fromUtf8(styleFile->readAll()));
+
+    window->show();
+
+    appObject->m_protocol->setLinkMode(LINK_USB);
+
+    const int result = app->exec();
+    delete styleFile;
+    delete window;
+    delete app;
+    return result;
+}

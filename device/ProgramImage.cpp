@@ -1,0 +1,3 @@
+#include "device/ProgramImage.h"
+
+ProgramImage programImage{};

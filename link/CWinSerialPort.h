@@ -1,0 +1,24 @@
+#pragma once
+
+#include "link/ISerialPort.h"
+
+class CWinSerialPort : public ISerialPort
+{
+public:
+    CWinSerialPort();
+    ~CWinSerialPort() override;
+
+    void setPort(int number) override;
+    int port() override;
+    bool open() override;
+    bool close() override;
+    bool writeByte(unsigned char byte) override;
+    bool readByte(unsigned char *byte) override;
+    bool reserved(int) override;
+    bool isOpen() override;
+    void flushInput() override;
+
+private:
+    int m_handle = -1;
+    int m_portNumber = 0;
+};
