@@ -6,6 +6,9 @@
 #include "shell/IDISPWIDGET.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QThread>
 #include <QDebug>
 #include <QMutexLocker>
 
@@ -217,6 +220,15 @@ bool CLocalDevice::detach(IDISPWIDGET *page)
 
 void CLocalDevice::notifyRefresh(int event, int value1, int value2)
 {
+    // Pages live on the GUI thread, which may destroy them at any time (dialogs, shutdown):
+    // an event raised on a worker thread is handed over in one queued call and announced
+    // there, to the pages attached at that moment, in the order the worker raised them.
+    QCoreApplication *app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread()) {
+        QMetaObject::invokeMethod(
+            app, [this, event, value1, value2] { notifyRefresh(event, value1, value2); }, Qt::QueuedConnection);
+        return;
+    }
     QList<IDISPWIDGET *> pages;
     {
         QMutexLocker lock(&m_observerLock);
