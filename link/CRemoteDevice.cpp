@@ -15,6 +15,36 @@ CRemoteDevice::~CRemoteDevice()
     delete m_local;
 }
 
+void CRemoteDevice::moveHpfFreq(int channel, int frequency)
+{
+    m_local->setHpfFreq(channel, frequency);
+}
+
+void CRemoteDevice::spareMove1(int, int) {}
+
+void CRemoteDevice::moveLpfFreq(int channel, int frequency)
+{
+    m_local->setLpfFreq(channel, frequency);
+}
+
+void CRemoteDevice::spareMove2(int, int) {}
+
+void CRemoteDevice::resendBand(int channel, int band)
+{
+    sendBandWord(static_cast<unsigned char>(channel), static_cast<unsigned char>(band),
+                 bandWord(static_cast<unsigned char>(channel), static_cast<unsigned char>(band)));
+}
+
+void CRemoteDevice::resendBandAgain(int channel, int band)
+{
+    resendBand(channel, band);
+}
+
+void CRemoteDevice::resendBandEx(int channel, int band, int, int, int)
+{
+    resendBand(channel, band);
+}
+
 void CRemoteDevice::onCommandDone(CommandPacket *packet)
 {
     m_local->setPendingFlag(0);

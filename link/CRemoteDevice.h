@@ -262,6 +262,16 @@ public:
     unsigned char spareByte0() override;
     int linkPartner(int channel) override;
     void shutdownLink() override;
+    // The command layer's own operations: the graph moves a filter point without
+    // sending (the send follows when the drag ends) and re-sends a band from the model.
+    virtual void moveHpfFreq(int channel, int frequency);
+    virtual void spareMove1(int, int);
+    virtual void moveLpfFreq(int channel, int frequency);
+    virtual void spareMove2(int, int);
+    virtual void resendBand(int channel, int band);
+    virtual void resendBandAgain(int channel, int band);
+    virtual void resendBandEx(int channel, int band, int, int, int);
+
     // IProtocolEvent
     void onCommandDone(CommandPacket *packet) override;
 
