@@ -1,9 +1,97 @@
 #include "link/CRemoteDevice.h"
 
+#include "app/CNOVARIK.h"
+#include "app/DelayMs.h"
+#include "app/UserNotice.h"
+#include "device/PageEvents.h"
 #include "link/CommandPacket.h"
+#include "link/CommandTable.h"
 #include "link/IPROTOCOL.h"
+#include "shell/ICommStatus.h"
 
 #include <QByteArray>
+#include <QDebug>
+#include <QString>
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <initializer_list>
+
+namespace {
+
+constexpr int LOGO_PAGE_SIZE = 64;
+constexpr int SETUP_BLOCK_SENT_BYTES = 33;
+constexpr int PROGRAM_SAVE_NAME_BYTES = 15;
+constexpr int PROGRAM_NAME_RECORD_BYTES = 17;
+constexpr int CONNECT_PARAM_COUNT = 11;
+constexpr int CONNECT_LAST_PARAM = 63;
+constexpr int EFFECT_PARAM_FIRST = 24;
+constexpr int EFFECT_PARAM_COUNT = 40;
+constexpr int STATUS_BYTE_COUNT = 8;
+constexpr int BLOCK64_SIZE = 64;
+constexpr unsigned READ_PAGE_SPACING_MS = 30;
+constexpr int MAX_FAILED_PINGS = 5;
+constexpr unsigned char REPLY_STORED = 100;
+constexpr unsigned char COMMAND_PENDING = 100;
+
+constexpr int lowByte(int value)
+{
+    return value & 0xFF;
+}
+
+constexpr int highByte(int value)
+{
+    return (value >> 8) & 0xFF;
+}
+
+} // namespace
+
+struct CRemoteDevice::StatusText
+{
+    const char *chinese;
+    const char *english;
+};
+
+namespace {
+constexpr CRemoteDevice::StatusText kConnectedText{"连机成功", "Connected"};
+constexpr CRemoteDevice::StatusText kDisconnectedText{"离线", "Disconnect"};
+constexpr CRemoteDevice::StatusText kStillConnectedText{"连机中", "Connected"};
+constexpr CRemoteDevice::StatusText kSendOkText{"发送成功", "Send is OK"};
+} // namespace
+
+// Request bytes in the order they go out; never longer than a frame can carry.
+class CRemoteDevice::Payload
+{
+public:
+    Payload() = default;
+    Payload(std::initializer_list<int> values)
+    {
+        for (int value : values)
+            append(value);
+    }
+
+    Payload &append(int value)
+    {
+        if (m_size < PAYLOAD_MAX)
+            m_bytes[m_size++] = static_cast<unsigned char>(value);
+        return *this;
+    }
+
+    Payload &append(const unsigned char *data, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            append(data[i]);
+        return *this;
+    }
+
+    const unsigned char *data() const { return m_bytes; }
+    int size() const { return m_size; }
+
+private:
+    unsigned char m_bytes[PAYLOAD_MAX] = {};
+    int m_size = 0;
+};
 
 CRemoteDevice::CRemoteDevice()
     : m_local(new CLocalDevice)
@@ -48,7 +136,254 @@ void CRemoteDevice::resendBandEx(int channel, int band, int, int, int)
 void CRemoteDevice::onCommandDone(CommandPacket *packet)
 {
     m_local->setPendingFlag(0);
+    const bool succeeded = packet->error == 0;
+    const bool transmitted = packet->state == PACKET_STATE_DONE;
+    const unsigned char *reply = packet->reply;
+
+    switch (packet->code) {
+    case CMD_PING:
+        onPingDone(succeeded);
+        break;
+    case CMD_CONNECT:
+        if (succeeded) {
+            showStatus(kConnectedText);
+            for (int k = 0; k < CONNECT_PARAM_COUNT; ++k)
+                m_local->setDeviceParam(static_cast<unsigned char>(k), reply[k]);
+            m_local->setDeviceParam(CONNECT_LAST_PARAM, reply[CONNECT_PARAM_COUNT]);
+            m_local->setOnline(1);
+            qDebug().noquote() << "ConnectState" << "0";
+            notifyRefresh(EV_CONNECTED, 0, 0);
+        } else {
+            m_local->setOnline(0);
+        }
+        break;
+    case CMD_DISCONNECT:
+        m_local->setOnline(0);
+        showStatus(kDisconnectedText);
+        notifyRefresh(EV_DISCONNECTED, 0, 0);
+        break;
+    case CMD_SEND_CHECK:
+        if (succeeded) {
+            showSendOk();
+            notifyRefresh(EV_LINK_CHECK, 0, 0);
+        }
+        break;
+    case CMD_PANEL_LOCK:
+        notifyRefresh(EV_LOCK_REPLY, 0, 0);
+        showStatus(kStillConnectedText);
+        break;
+    case CMD_LOGO_PAGE:
+        notifyRefresh(EV_LOGO_PAGE_ACK, reply[0], 0);
+        break;
+    case CMD_EFFECT_PARAM:
+        if (succeeded && isEffectReadBack(*packet))
+            storeEffectReadBack(reply);
+        break;
+    case CMD_READ_STATUS:
+        if (succeeded) {
+            for (int i = 0; i < STATUS_BYTE_COUNT; ++i)
+                m_local->setStatusByte(i, reply[i]);
+            notifyRefresh(EV_STATUS_DATA, 0, 0);
+            showSendOk();
+        }
+        break;
+    case CMD_WRITE_SETUP:
+        showSendOk();
+        break;
+    case CMD_READ_SETUP:
+        if (succeeded) {
+            m_local->setReplyStoredFlag(REPLY_STORED);
+            for (int i = 0; i < SETUP_BLOCK_SENT_BYTES; ++i)
+                m_local->setSetupByte(static_cast<unsigned char>(i), reply[i]);
+            notifyRefresh(EV_SETUP_DATA, 0, 0);
+            showSendOk();
+        }
+        break;
+    case CMD_WRITE_IR_TABLE:
+        if (transmitted)
+            notifyRefresh(EV_IR_TABLE_WRITTEN, 0, 0);
+        break;
+    case CMD_READ_IR_TABLE:
+        showStatus(kStillConnectedText);
+        if (succeeded) {
+            m_local->setReplyStoredFlag(REPLY_STORED);
+            m_local->setIrCodeTable(reply);
+            notifyRefresh(EV_IR_TABLE_DATA, 0, 0);
+            showSendOk();
+        }
+        break;
+    case CMD_WRITE_RS232_TABLE:
+        if (transmitted)
+            notifyRefresh(EV_RS232_TABLE_WRITTEN, 0, 0);
+        break;
+    case CMD_READ_RS232_TABLE:
+        if (succeeded) {
+            m_local->setReplyStoredFlag(REPLY_STORED);
+            m_local->setRs232CodeTable(reply);
+            notifyRefresh(EV_RS232_TABLE_DATA, 0, 0);
+            showSendOk();
+        }
+        break;
+    case CMD_READ_BLOCK64:
+        if (succeeded) {
+            m_local->setReplyStoredFlag(REPLY_STORED);
+            for (int i = 0; i < BLOCK64_SIZE; ++i)
+                m_local->setBlock64Byte(static_cast<unsigned char>(i), reply[i]);
+            notifyRefresh(EV_BLOCK64_DATA, 0, 0);
+            showSendOk();
+        }
+        break;
+    case CMD_WRITE_PAGE:
+        if (transmitted)
+            notifyRefresh(EV_PAGE_WRITTEN, 0, 0);
+        break;
+    case CMD_READ_PAGE:
+        if (succeeded)
+            storePage(reply);
+        break;
+    case CMD_RECALL_PROGRAM:
+        showStatus(kStillConnectedText);
+        break;
+    case CMD_READ_NAME:
+        if (succeeded)
+            storeProgramName(reply);
+        break;
+    case CMD_GET_RECALL_VOLUME:
+        if (succeeded) {
+            m_local->setRecallVolumeMode(reply[0]);
+            notifyRefresh(EV_RECALL_VOLUME_DATA, 0, 0);
+        }
+        break;
+    default:
+        break;
+    }
     delete packet;
+}
+
+void CRemoteDevice::onPingDone(bool succeeded)
+{
+    if (!appObject)
+        return;
+    if (succeeded) {
+        appObject->m_pingFailCount = 0;
+        return;
+    }
+    const int failed = ++appObject->m_pingFailCount;
+    qDebug().noquote() << "OnlineSend" << failed;
+    if (failed > MAX_FAILED_PINGS) {
+        m_local->setOnline(0);
+        appObject->m_pingFailCount = 0;
+    }
+    notifyRefresh(EV_LINK_CHECK, 0, 0);
+}
+
+bool CRemoteDevice::isEffectReadBack(const CommandPacket &packet)
+{
+    // Parameter writes are acknowledged with a single byte; only the mode read-backs
+    // carry the effect module's values, and an acknowledgement must not zero them.
+    return packet.replyLength == commandSpec(Command::EffectBlock21).replyLength ||
+           packet.replyLength == commandSpec(Command::EffectBlock52).replyLength;
+}
+
+void CRemoteDevice::storeEffectReadBack(const unsigned char *reply)
+{
+    m_local->setReplyStoredFlag(REPLY_STORED);
+    for (int i = 0; i < EFFECT_PARAM_COUNT; ++i)
+        m_local->setDeviceParam(static_cast<unsigned char>(EFFECT_PARAM_FIRST + i), reply[i]);
+    for (int j = 0; j < static_cast<int>(EffectBlock().size()); ++j)
+        m_local->setEffectBlockByte(static_cast<unsigned char>(j), reply[j]);
+    notifyRefresh(EV_EFFECT_DATA, 0, 0);
+}
+
+void CRemoteDevice::storePage(const unsigned char *reply)
+{
+    const int program = reply[0];
+    const int page = reply[1];
+    // A page the store has no room for is a garbled answer; storing it would land in
+    // another program's page or nowhere, and announcing it would make the program
+    // page count a page it cannot read.
+    if (program >= CLocalDevice::PROGRAM_STORE_PROGRAMS || page >= PROGRAM_PAGE_COUNT) {
+        qDebug().noquote() << "page reply out of range" << program << page;
+        return;
+    }
+    for (int i = 0; i < PROGRAM_PAGE_SIZE; ++i)
+        m_local->setProgramByte(static_cast<unsigned char>(program), static_cast<unsigned char>(page),
+                                static_cast<unsigned char>(i), reply[2 + i]);
+    notifyRefresh(EV_PAGE_DATA, program, page);
+}
+
+void CRemoteDevice::storeProgramName(const unsigned char *reply)
+{
+    const int program = reply[0];
+    // The name table would fold an unknown program onto its last row.
+    if (program >= CLocalDevice::PROGRAM_STORE_PROGRAMS) {
+        qDebug().noquote() << "name reply out of range" << program;
+        return;
+    }
+    m_local->setReplyStoredFlag(REPLY_STORED);
+    // Column 0 receives the program number itself: the name record starts with it.
+    for (int i = 0; i < PROGRAM_NAME_RECORD_BYTES; ++i)
+        m_local->setProgramNameChar(program, i, reply[i]);
+    notifyRefresh(EV_NAME_DATA, program, 0);
+}
+
+void CRemoteDevice::showStatus(const StatusText &text)
+{
+    if (m_commStatus)
+        m_commStatus->textChanged(QString::fromUtf8(m_local->isChineseUi() ? text.chinese : text.english));
+}
+
+void CRemoteDevice::showSendOk()
+{
+    try {
+        showStatus(kSendOkText);
+    } catch (const std::exception &error) {
+        showUserNotice(NoticeKind::Information, QStringLiteral("Error"), QString::fromUtf8(error.what()));
+    }
+}
+
+bool CRemoteDevice::post(Command command, const Payload &payload, int code)
+{
+    const CommandSpec &spec = commandSpec(command);
+    if (!spec.sentOffline && !m_local->isOnline())
+        return false;
+    return postRecord(spec, code, payload);
+}
+
+bool CRemoteDevice::postRecord(const CommandSpec &spec, int code, const Payload &payload)
+{
+    if (!m_protocol)
+        return false;
+    auto *packet = new CommandPacket;
+    packet->code = static_cast<std::uint8_t>(spec.code == CODE_FROM_SENDER ? code : spec.code);
+    packet->length = static_cast<std::uint8_t>(payload.size());
+    std::memcpy(packet->payload, payload.data(), static_cast<size_t>(payload.size()));
+    packet->replyLength = spec.replyLength;
+    packet->attempts = spec.attempts;
+    packet->waitMs = commandWaitMs(spec, payload.size() > 0 ? payload.data()[0] : NO_SLOW_ID);
+    m_protocol->postCommand(packet);
+    m_local->setPendingFlag(COMMAND_PENDING);
+    return true;
+}
+
+void CRemoteDevice::sendHpf(int channel)
+{
+    const ChannelModule *module = channelModule(channel);
+    if (!module)
+        return;
+    const int frequency = m_local->hpfFreq(channel);
+    post(Command::ModuleFilter, {module->hpfId, lowByte(frequency), highByte(frequency), m_local->hpfSlope(channel)},
+         module->code);
+}
+
+void CRemoteDevice::sendLpf(int channel)
+{
+    const ChannelModule *module = channelModule(channel);
+    if (!module)
+        return;
+    const int frequency = m_local->lpfFreq(channel);
+    post(Command::ModuleFilter, {module->lpfId, lowByte(frequency), highByte(frequency), m_local->lpfSlope(channel)},
+         module->code);
 }
 
 void CRemoteDevice::attach(IDISPWIDGET *page)
@@ -149,7 +484,14 @@ int CRemoteDevice::programNameChar(int row, int column)
 
 void CRemoteDevice::sendDelay(int channel)
 {
-    m_local->sendDelay(channel);
+    const int delay = m_local->channelDelay(channel);
+    const int channelSwitch = m_local->channelSwitch(channel);
+    const ChannelModule *module = channelModule(channel);
+    if (!module || module->delayId == NO_PARAM_ID)
+        return;
+    // The switch travels in bit 7 of the delay's high byte.
+    post(Command::ModuleDelay, {module->delayId, lowByte(delay), highByte(delay) | (channelSwitch & 0xFF)},
+         module->code);
 }
 
 int CRemoteDevice::channelSetting4(int channel)
@@ -189,12 +531,13 @@ int CRemoteDevice::statusByte(int index)
 
 void CRemoteDevice::sendEffectFilter(int id, int frequency, int slope)
 {
-    m_local->sendEffectFilter(id, frequency, slope);
+    post(Command::EffectFilter, {id, lowByte(frequency), highByte(frequency), slope});
 }
 
 void CRemoteDevice::sendHpfFreq(int channel, int frequency)
 {
-    m_local->sendHpfFreq(channel, frequency);
+    m_local->setHpfFreq(channel, frequency);
+    sendHpf(channel);
 }
 
 void CRemoteDevice::setHpfFreq(int channel, int frequency)
@@ -204,7 +547,10 @@ void CRemoteDevice::setHpfFreq(int channel, int frequency)
 
 void CRemoteDevice::sendHpfSlope(int channel, int slope)
 {
-    m_local->sendHpfSlope(channel, slope);
+    if (slope > MAX_SENT_SLOPE_CODE)
+        return;
+    m_local->setHpfSlope(channel, slope);
+    sendHpf(channel);
 }
 
 void CRemoteDevice::setHpfSlope(int channel, int slope)
@@ -214,7 +560,8 @@ void CRemoteDevice::setHpfSlope(int channel, int slope)
 
 void CRemoteDevice::sendLpfFreq(int channel, int frequency)
 {
-    m_local->sendLpfFreq(channel, frequency);
+    m_local->setLpfFreq(channel, frequency);
+    sendLpf(channel);
 }
 
 void CRemoteDevice::setLpfFreq(int channel, int frequency)
@@ -224,7 +571,10 @@ void CRemoteDevice::setLpfFreq(int channel, int frequency)
 
 void CRemoteDevice::sendLpfSlope(int channel, int slope)
 {
-    m_local->sendLpfSlope(channel, slope);
+    if (slope > MAX_SENT_SLOPE_CODE)
+        return;
+    m_local->setLpfSlope(channel, slope);
+    sendLpf(channel);
 }
 
 void CRemoteDevice::setLpfSlope(int channel, int slope)
@@ -289,7 +639,13 @@ void CRemoteDevice::setBandFreq(int channel, int band, int frequency)
 
 void CRemoteDevice::setBandGain(int channel, int band, int gain, bool geq)
 {
+    qDebug().noquote() << "chouteqch:" << channel;
     m_local->setBandGain(channel, band, gain, geq);
+    if (!geq) {
+        const auto ch = static_cast<unsigned char>(channel);
+        const auto b = static_cast<unsigned char>(band);
+        sendBandWord(ch, b, m_local->bandWord(ch, b));
+    }
 }
 
 void CRemoteDevice::setBandGainNoSend(int channel, int band, int gain, bool geq)
@@ -305,6 +661,7 @@ void CRemoteDevice::setGeqGainNoSend(int channel, int band, int gain)
 void CRemoteDevice::setGeqGain(int channel, int band, int gain)
 {
     m_local->setGeqGain(channel, band, gain);
+    sendBandGain(static_cast<unsigned char>(channel), static_cast<unsigned char>(band), gain);
 }
 
 void CRemoteDevice::setGeqGainNotify(int channel, int band, int gain)
@@ -660,22 +1017,22 @@ BandWord CRemoteDevice::bandWord(unsigned char channel, unsigned char band)
 
 void CRemoteDevice::sendPing()
 {
-    m_local->sendPing();
+    post(Command::Ping, {});
 }
 
 void CRemoteDevice::sendCheck()
 {
-    m_local->sendCheck();
+    post(Command::SendCheck, {});
 }
 
 void CRemoteDevice::connect()
 {
-    m_local->connect();
+    post(Command::Connect, {});
 }
 
 void CRemoteDevice::disconnect()
 {
-    m_local->disconnect();
+    post(Command::Disconnect, {});
 }
 
 void CRemoteDevice::loadOutputsFromImage()
@@ -690,177 +1047,191 @@ void CRemoteDevice::loadInputsFromImage()
 
 void CRemoteDevice::sendPanelLock(const unsigned char *record8)
 {
-    m_local->sendPanelLock(record8);
+    post(Command::PanelLock, Payload().append(record8, PANEL_LOCK_RECORD_SIZE));
 }
 
 void CRemoteDevice::sendLogoPage(unsigned char page, const unsigned char *data64)
 {
-    m_local->sendLogoPage(page, data64);
+    post(Command::LogoPage, Payload({page}).append(data64, LOGO_PAGE_SIZE));
 }
 
 void CRemoteDevice::readStatus()
 {
-    m_local->readStatus();
+    post(Command::ReadStatus, {});
 }
 
 void CRemoteDevice::sendBandWord(unsigned char channel, unsigned char band, BandWord word)
 {
-    m_local->sendBandWord(channel, band, word);
+    post(Command::Band, {channel, band, lowByte(word.frequency), highByte(word.frequency), lowByte(word.gain),
+                         highByte(word.gain), word.q, word.type});
 }
 
 void CRemoteDevice::sendBandGain(unsigned char channel, unsigned char band, int gain)
 {
-    m_local->sendBandGain(channel, band, gain);
+    post(Command::BandGain, {channel, band, lowByte(gain), highByte(gain), 0});
 }
 
 void CRemoteDevice::setEqSwitch(unsigned char kind, unsigned char channel, unsigned char value)
 {
-    m_local->setEqSwitch(kind, channel, value);
+    if (kind == 0)
+        m_local->setPeqAllBypass(channel, value);
+    else
+        m_local->setEqMode(channel, value);
+    post(Command::EqSwitch, {kind, channel, value});
 }
 
 void CRemoteDevice::sendSpare54(unsigned char a)
 {
-    m_local->sendSpare54(a);
+    post(Command::Spare54, {a});
 }
 
 void CRemoteDevice::sendCompKnee(unsigned char channel, unsigned char value)
 {
-    m_local->sendCompKnee(channel, value);
+    post(Command::CompKnee, {channel, value});
 }
 
 void CRemoteDevice::sendCompAttack(unsigned char channel, unsigned short value)
 {
-    m_local->sendCompAttack(channel, value);
+    post(Command::CompAttack, {channel, lowByte(value), highByte(value)});
 }
 
 void CRemoteDevice::sendCompRelease(unsigned char channel, unsigned short value)
 {
-    m_local->sendCompRelease(channel, value);
+    post(Command::CompRelease, {channel, lowByte(value), highByte(value)});
 }
 
 void CRemoteDevice::sendCompThreshold(unsigned char channel, unsigned char value)
 {
-    m_local->sendCompThreshold(channel, value);
+    post(Command::CompThreshold, {channel, value});
 }
 
 void CRemoteDevice::sendCompRatio(unsigned char channel, unsigned char value)
 {
-    m_local->sendCompRatio(channel, value);
+    post(Command::CompRatio, {channel, value});
 }
 
 void CRemoteDevice::sendSpare55(unsigned char a, unsigned char b)
 {
-    m_local->sendSpare55(a, b);
+    post(Command::Spare55, {a, b});
 }
 
 void CRemoteDevice::sendSpare56(unsigned char a, unsigned char b)
 {
-    m_local->sendSpare56(a, b);
+    post(Command::Spare56, {a, b});
 }
 
 void CRemoteDevice::sendSpare96(unsigned char a, unsigned char b)
 {
-    m_local->sendSpare96(a, b);
+    post(Command::Spare96, {a, b});
 }
 
 void CRemoteDevice::sendSpare97(unsigned char a, unsigned char b)
 {
-    m_local->sendSpare97(a, b);
+    post(Command::Spare97, {a, b});
 }
 
 void CRemoteDevice::sendSpare98(unsigned char a, unsigned char b)
 {
-    m_local->sendSpare98(a, b);
+    post(Command::Spare98, {a, b});
 }
 
 void CRemoteDevice::sendSpare99(unsigned char a, unsigned char b)
 {
-    m_local->sendSpare99(a, b);
+    post(Command::Spare99, {a, b});
 }
 
 void CRemoteDevice::sendSpare100(unsigned char a, unsigned char b)
 {
-    m_local->sendSpare100(a, b);
+    post(Command::Spare100, {a, b});
 }
 
 void CRemoteDevice::sendMicParam(unsigned char id, unsigned char value)
 {
     m_local->sendMicParam(id, value);
+    post(Command::MicParam, {id, value});
 }
 
 void CRemoteDevice::sendEffectParam(unsigned char id, unsigned char value)
 {
-    m_local->sendEffectParam(id, value);
+    post(Command::EffectParam, {id, value});
 }
 
 void CRemoteDevice::sendEffectParam16(unsigned char id, unsigned short value)
 {
-    m_local->sendEffectParam16(id, value);
+    post(Command::EffectParam16, {id, lowByte(value), highByte(value)});
 }
 
 void CRemoteDevice::readEffectBlock21(unsigned char a)
 {
-    m_local->readEffectBlock21(a);
+    post(Command::EffectBlock21, {21, a});
 }
 
 void CRemoteDevice::readEffectBlock52(unsigned char a)
 {
-    m_local->readEffectBlock52(a);
+    post(Command::EffectBlock52, {52, a});
 }
 
 void CRemoteDevice::sendMusicParam(unsigned char id, unsigned char value)
 {
-    m_local->sendMusicParam(id, value);
+    post(Command::MusicParam, {id, value});
 }
 
 void CRemoteDevice::sendMainParam(unsigned char id, unsigned char value)
 {
-    m_local->sendMainParam(id, value);
+    post(Command::MainParam, {id, value});
 }
 
 void CRemoteDevice::sendSurroundParam(unsigned char id, unsigned char value)
 {
-    m_local->sendSurroundParam(id, value);
+    post(Command::SurroundParam, {id, value});
 }
 
 void CRemoteDevice::sendSubParam(unsigned char id, unsigned char value)
 {
-    m_local->sendSubParam(id, value);
+    post(Command::SubParam, {id, value});
 }
 
 void CRemoteDevice::sendCenterParam(unsigned char id, unsigned char value)
 {
-    m_local->sendCenterParam(id, value);
+    post(Command::CenterParam, {id, value});
 }
 
 void CRemoteDevice::sendSpareModuleParam(unsigned char id, unsigned char value)
 {
-    m_local->sendSpareModuleParam(id, value);
+    post(Command::SpareModule85, {id, value});
 }
 
 void CRemoteDevice::sendRaw(unsigned char code, unsigned char length, const unsigned char *data)
 {
-    m_local->sendRaw(code, length, data);
+    // A frame carries at most PAYLOAD_MAX bytes; a longer one would overrun the
+    // engine's frame buffer and could never reach the device whole.
+    if (length > PAYLOAD_MAX) {
+        qDebug().noquote() << "sendRaw: payload too long" << length;
+        return;
+    }
+    post(Command::Raw, Payload().append(data, length), code);
 }
 
 void CRemoteDevice::sendBlock53(unsigned char a, const unsigned char *block33, const unsigned char *block6)
 {
-    m_local->sendBlock53(a, block33, block6);
+    post(Command::Block53, Payload({a}).append(block33, 33).append(block6, 6));
 }
 
 void CRemoteDevice::sendSpare208(unsigned char a, unsigned char b)
 {
     m_local->sendSpare208(a, b);
+    post(Command::Spare208, {a, b});
 }
 
 void CRemoteDevice::sendSystemParam(unsigned char id, unsigned char value)
 {
-    m_local->sendSystemParam(id, value);
+    post(Command::SystemParam, {id, value});
 }
 
 void CRemoteDevice::setSetupBlock(const unsigned char *block36)
 {
-    m_local->setSetupBlock(block36);
+    // The model keeps its copy until the device's own block is read back.
+    post(Command::WriteSetup, Payload().append(block36, SETUP_BLOCK_SENT_BYTES));
 }
 
 void CRemoteDevice::setSetupByte(unsigned char index, unsigned char value)
@@ -895,87 +1266,94 @@ unsigned char CRemoteDevice::block64Byte(unsigned char index)
 
 void CRemoteDevice::readSetupBlock()
 {
-    m_local->readSetupBlock();
+    post(Command::ReadSetup, {});
 }
 
 void CRemoteDevice::readBlock64()
 {
-    m_local->readBlock64();
+    post(Command::ReadBlock64, {});
 }
 
 void CRemoteDevice::sendAckedParam(unsigned char id, unsigned char value)
 {
-    m_local->sendAckedParam(id, value);
+    post(Command::AckedParam, {id, value});
 }
 
 void CRemoteDevice::setIrCodeTable(const unsigned char *table70)
 {
-    m_local->setIrCodeTable(table70);
+    post(Command::WriteIrTable, Payload().append(table70, CODE_TABLE_SIZE));
 }
 
 void CRemoteDevice::readIrCodeTable()
 {
-    m_local->readIrCodeTable();
+    post(Command::ReadIrTable, {});
 }
 
 void CRemoteDevice::setRs232CodeTable(const unsigned char *table70)
 {
-    m_local->setRs232CodeTable(table70);
+    post(Command::WriteRs232Table, Payload().append(table70, CODE_TABLE_SIZE));
 }
 
 void CRemoteDevice::readRs232CodeTable()
 {
-    m_local->readRs232CodeTable();
+    post(Command::ReadRs232Table, {});
 }
 
 void CRemoteDevice::sendSpareQuery0()
 {
-    m_local->sendSpareQuery0();
+    post(Command::SpareQuery0, {});
 }
 
 void CRemoteDevice::writeProgramPage(unsigned char program, unsigned char page, const unsigned char *data64)
 {
-    m_local->writeProgramPage(program, page, data64);
+    post(Command::WritePage, Payload({program, page}).append(data64, PROGRAM_PAGE_SIZE));
 }
 
-void CRemoteDevice::readProgram(unsigned char program, int arg1)
+void CRemoteDevice::readProgram(unsigned char program, int)
 {
-    m_local->readProgram(program, arg1);
+    if (!m_local->isOnline())
+        return;
+    for (int page = 0; page < PROGRAM_PAGE_COUNT; ++page) {
+        postRecord(commandSpec(Command::ReadPage), CMD_READ_PAGE, {program, page});
+        delayMs(READ_PAGE_SPACING_MS);
+    }
 }
 
 void CRemoteDevice::saveProgram(unsigned char program, const char *name15)
 {
-    m_local->saveProgram(program, name15);
+    post(Command::SaveProgram,
+         Payload({program}).append(reinterpret_cast<const unsigned char *>(name15), PROGRAM_SAVE_NAME_BYTES));
 }
 
 void CRemoteDevice::recallProgram(unsigned char program)
 {
-    m_local->recallProgram(program);
+    post(Command::RecallProgram, {program});
 }
 
 void CRemoteDevice::deleteProgram(unsigned char program)
 {
-    m_local->deleteProgram(program);
+    post(Command::DeleteProgram, {program});
 }
 
 void CRemoteDevice::sendProgramBlock(unsigned char program, const unsigned char *data16)
 {
-    m_local->sendProgramBlock(program, data16);
+    // Only the first 15 of the 16 bytes passed go out.
+    post(Command::ProgramBlock, Payload({program}).append(data16, 15));
 }
 
 void CRemoteDevice::readProgramName(unsigned char program)
 {
-    m_local->readProgramName(program);
+    post(Command::ReadName, {program});
 }
 
 void CRemoteDevice::sendRecallVolumeMode(unsigned char mode)
 {
-    m_local->sendRecallVolumeMode(mode);
+    post(Command::SetRecallVolume, {mode});
 }
 
 void CRemoteDevice::readRecallVolumeMode()
 {
-    m_local->readRecallVolumeMode();
+    post(Command::GetRecallVolume, {});
 }
 
 unsigned char CRemoteDevice::pendingFlag()

@@ -3,7 +3,11 @@
 #include "device/CLocalDevice.h"
 #include "link/IProtocolEvent.h"
 
+#include <cstdint>
+
 class IPROTOCOL;
+enum class Command : std::uint8_t;
+struct CommandSpec;
 
 // The device object every page talks to: reads and local writes go to the owned model,
 // send operations become commands for the protocol engine, replies come back through
@@ -272,10 +276,32 @@ public:
     virtual void resendBandAgain(int channel, int band);
     virtual void resendBandEx(int channel, int band, int, int, int);
 
-    // IProtocolEvent
+    // IProtocolEvent: stores what the device answered, keeps the online flag, shows the
+    // status texts and announces the finished command; frees the record.
     void onCommandDone(CommandPacket *packet) override;
 
+    // The "Send is OK" status text.
+    void showSendOk();
+
+    struct StatusText;
+
 private:
+    class Payload;
+
+    // Posts one record unless the device is offline (ping, connect and send check go out
+    // regardless); `code` is used by the rows whose code the sender chooses.
+    bool post(Command command, const Payload &payload, int code = -1);
+    bool postRecord(const CommandSpec &spec, int code, const Payload &payload);
+    void sendHpf(int channel);
+    void sendLpf(int channel);
+
+    void onPingDone(bool succeeded);
+    static bool isEffectReadBack(const CommandPacket &packet);
+    void storeEffectReadBack(const unsigned char *reply);
+    void storePage(const unsigned char *reply);
+    void storeProgramName(const unsigned char *reply);
+    void showStatus(const StatusText &text);
+
     ICommStatus *m_commStatus = nullptr;
     CLocalDevice *m_local;
     IPROTOCOL *m_protocol = nullptr;
