@@ -2,6 +2,8 @@
 
 #include "link/ISerialPort.h"
 
+// The serial line on a POSIX terminal device: 38400 baud, 8N1, raw, no flow control,
+// opened exclusively. The port number picks the device node through SerialPortTable.
 class CWinSerialPort : public ISerialPort
 {
 public:

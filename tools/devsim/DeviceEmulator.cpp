@@ -1,0 +1,787 @@
+#include "DeviceEmulator.h"
+
+#include <algorithm>
+
+namespace devsim {
+
+namespace {
+
+// Command codes the device acts on.
+enum : std::uint8_t {
+    C_SPARE_QUERY_0 = 0,
+    C_PING = 1,
+    C_CONNECT = 2,
+    C_DISCONNECT = 3,
+    C_SEND_CHECK = 5,
+    C_PANEL_LOCK = 16,
+    C_LOGO_PAGE = 18,
+    C_BAND = 32,
+    C_EQ_SWITCH = 33,
+    C_BAND_GAIN = 34,
+    C_MIC = 64,
+    C_EFFECT = 65,
+    C_MUSIC = 80,
+    C_MAIN = 81,
+    C_SUB = 82,
+    C_CENTER = 83,
+    C_SURROUND = 84,
+    C_READ_STATUS = 160,
+    C_SYSTEM_PARAM = 209,
+    C_WRITE_SETUP = 210,
+    C_READ_SETUP = 211,
+    C_WRITE_IR = 212,
+    C_READ_IR = 213,
+    C_WRITE_RS232 = 214,
+    C_READ_RS232 = 215,
+    C_ACKED_PARAM = 217,
+    C_READ_BLOCK64 = 219,
+    C_WRITE_PAGE = 240,
+    C_READ_PAGE = 241,
+    C_SAVE_PROGRAM = 242,
+    C_RECALL_PROGRAM = 243,
+    C_DELETE_PROGRAM = 244,
+    C_READ_NAME = 246,
+    C_SET_RECALL_VOLUME = 247,
+    C_GET_RECALL_VOLUME = 248,
+};
+
+// Effect module ids whose change makes the device send the new mode's parameters back.
+constexpr int ECHO_MODE_TAG = 21;
+constexpr int REVERB_MODE_TAG = 52;
+constexpr int ECHO_READBACK_LENGTH = 19;
+constexpr int REVERB_READBACK_LENGTH = 14;
+
+// Where a channel's record lies in a program image: the filter fields (HPF frequency at
+// +0, HPF slope +2, LPF frequency +3, LPF slope +5), the all-bypass byte and the first
+// band (6 bytes each). Output channels have a sing and a dance record.
+struct ChannelRecord
+{
+    int filters;
+    int allBypass;
+    int firstBand;
+};
+struct ChannelLayout
+{
+    ChannelRecord sing;
+    ChannelRecord dance; // same as sing for channels without a dance bank
+    int bands;
+};
+
+constexpr ChannelLayout CHANNELS[12] = {
+    {{41, 1988, 518}, {41, 1988, 518}, 15},         // 0 mic A
+    {{67, 1989, 638}, {67, 1989, 638}, 15},         // 1 mic B
+    {{204, 1991, 848}, {204, 1991, 848}, 10},       // 2 music L
+    {{231, 1992, 968}, {231, 1992, 968}, 10},       // 3 music R
+    {{346, 1997, 1448}, {359, 1998, 1508}, 3},      // 4 subwoofer
+    {{387, 1999, 1568}, {400, 2000, 1658}, 3},      // 5 centre
+    {{94, 1990, 758}, {94, 1990, 758}, 5},          // 6 echo
+    {{262, 1993, 1088}, {276, 1994, 1178}, 10},     // 7 main L
+    {{305, 1995, 1268}, {318, 1996, 1358}, 10},     // 8 main R
+    {{428, 2001, 1748}, {442, 2002, 1808}, 5},      // 9 surround L
+    {{471, 2003, 1868}, {484, 2004, 1928}, 5},      // 10 surround R
+    {{2651, 2650, 2560}, {2651, 2650, 2560}, 5},    // 11 reverb
+};
+
+constexpr int SYSTEM_PARAMS_OFFSET = 2090;
+constexpr int DANCE_MODE_PARAM = 14;
+constexpr int CHECK_OFFSET = 2686;
+
+// Module filter commands: module code and parameter id to channel and filter.
+struct FilterTarget
+{
+    std::uint8_t code;
+    std::uint8_t id;
+    int channel;
+    bool highPass;
+};
+constexpr FilterTarget FILTERS[] = {
+    {C_MIC, 5, 0, true},       {C_MIC, 6, 0, false},      {C_MIC, 21, 1, true},      {C_MIC, 22, 1, false},
+    {C_EFFECT, 5, 6, true},    {C_EFFECT, 6, 6, false},   {C_EFFECT, 8, 11, true},   {C_EFFECT, 9, 11, false},
+    {C_MUSIC, 5, 2, true},     {C_MUSIC, 6, 2, false},    {C_MUSIC, 21, 3, true},    {C_MUSIC, 22, 3, false},
+    {C_MAIN, 5, 7, true},      {C_MAIN, 6, 7, false},     {C_MAIN, 21, 8, true},     {C_MAIN, 22, 8, false},
+    {C_SUB, 5, 4, true},       {C_SUB, 6, 4, false},      {C_CENTER, 5, 5, true},    {C_CENTER, 6, 5, false},
+    {C_SURROUND, 5, 9, true},  {C_SURROUND, 6, 9, false}, {C_SURROUND, 21, 10, true}, {C_SURROUND, 22, 10, false},
+};
+
+std::uint8_t u8(const QByteArray &bytes, int i)
+{
+    return i < bytes.size() ? static_cast<std::uint8_t>(bytes.at(i)) : 0;
+}
+
+QByteArray bytesOf(const std::uint8_t *data, int n)
+{
+    return QByteArray(reinterpret_cast<const char *>(data), n);
+}
+
+template <std::size_t N> void copyInto(std::array<std::uint8_t, N> &target, const QByteArray &source)
+{
+    target.fill(0);
+    std::copy_n(reinterpret_cast<const std::uint8_t *>(source.constData()),
+                std::min<std::size_t>(N, static_cast<std::size_t>(source.size())), target.begin());
+}
+
+QByteArray paddedName(const QByteArray &name)
+{
+    QByteArray padded = name.left(DeviceEmulator::NAME_LENGTH);
+    padded.append(QByteArray(DeviceEmulator::NAME_LENGTH - padded.size(), ' '));
+    return padded;
+}
+
+QByteArray noise(int count)
+{
+    static const char pattern[] = {'\x00', '\xFF', '\x13', '\x37', '\x5A', '\x11', '\x66'};
+    QByteArray bytes;
+    for (int i = 0; i < count; ++i)
+        bytes.append(pattern[i % int(sizeof pattern)]);
+    return bytes;
+}
+
+} // namespace
+
+int replyLengthFor(std::uint8_t code, const QByteArray &payload)
+{
+    switch (code) {
+    case C_SPARE_QUERY_0:
+        return 15;
+    case C_CONNECT:
+        return DeviceEmulator::INFO_SIZE;
+    case C_PANEL_LOCK:
+    case C_LOGO_PAGE:
+    case C_EQ_SWITCH:
+    case C_ACKED_PARAM:
+    case C_GET_RECALL_VOLUME:
+        return 1;
+    case C_EFFECT:
+        if (payload.size() == 2 && u8(payload, 0) == ECHO_MODE_TAG)
+            return ECHO_READBACK_LENGTH;
+        if (payload.size() == 2 && u8(payload, 0) == REVERB_MODE_TAG)
+            return REVERB_READBACK_LENGTH;
+        // A parameter (id, value) or (id, value low, value high) is acknowledged with one
+        // byte; filters (four bytes) are not.
+        return payload.size() == 2 || payload.size() == 3 ? 1 : 0;
+    case C_READ_STATUS:
+        return 2;
+    case C_READ_SETUP:
+        return DeviceEmulator::SETUP_SIZE;
+    case C_READ_IR:
+    case C_READ_RS232:
+        return DeviceEmulator::CODE_TABLE_SIZE;
+    case C_READ_BLOCK64:
+        return 64;
+    case C_READ_PAGE:
+        return 2 + DeviceEmulator::PAGE_SIZE;
+    case C_READ_NAME:
+        return 2 + DeviceEmulator::NAME_LENGTH;
+    default:
+        return 0;
+    }
+}
+
+QByteArray replyFrame(std::uint8_t code, const QByteArray &data)
+{
+    QByteArray frame = QByteArray::fromHex("445566A301");
+    frame.append(static_cast<char>(code));
+    frame.append(static_cast<char>(data.size()));
+    frame.append(data);
+    unsigned sum = 1u + code + static_cast<std::uint8_t>(data.size());
+    for (char b : data)
+        sum += static_cast<std::uint8_t>(b);
+    frame.append(static_cast<char>(sum & 0x7F));
+    frame.append(QByteArray::fromHex("112233"));
+    return frame;
+}
+
+DeviceEmulator::DeviceEmulator()
+{
+    resetLocked();
+}
+
+void DeviceEmulator::reset()
+{
+    std::lock_guard lock(m_mutex);
+    resetLocked();
+}
+
+QByteArray DeviceEmulator::factoryImage()
+{
+    QByteArray image(IMAGE_SIZE, '\0');
+    auto put = [&image](int offset, int value) { image[offset] = static_cast<char>(value & 0xFF); };
+    put(0, 1);
+    for (const ChannelLayout &channel : CHANNELS) {
+        for (const ChannelRecord &record : {channel.sing, channel.dance}) {
+            put(record.filters + 3, 395); // LPF wide open, HPF at the bottom
+            put(record.filters + 4, 395 >> 8);
+            for (int b = 0; b < channel.bands; ++b) {
+                const int at = record.firstBand + 6 * b;
+                const int frequency = 40 + b * (320 / channel.bands);
+                put(at, frequency);
+                put(at + 1, frequency >> 8);
+                put(at + 2, 240); // 0 dB
+                put(at + 3, 0);
+                put(at + 4, 20);
+            }
+        }
+    }
+    put(SYSTEM_PARAMS_OFFSET + 15, 1); // manual mode
+    put(CHECK_OFFSET, 0xA5);
+    put(CHECK_OFFSET + 1, 0x5A);
+    return image;
+}
+
+void DeviceEmulator::resetLocked()
+{
+    m_info.fill(0);
+    m_usbVersion = 1;
+    m_serialVersion = 10;
+    m_programs.assign(PROGRAM_COUNT, QByteArray(IMAGE_SIZE, '\0'));
+    m_names.assign(PROGRAM_COUNT, QByteArray(NAME_LENGTH, ' '));
+    const QByteArray factory = factoryImage();
+    m_programs[0] = factory;
+    m_names[0] = paddedName("CURRENT");
+    const char *presets[] = {"KTV", "Cinema", "Music"};
+    for (int p = 1; p <= 3; ++p) {
+        m_programs[p] = factory;
+        m_names[p] = paddedName(presets[p - 1]);
+    }
+    m_setup.fill(0);
+    m_setup[15] = 1;
+    for (int i = 0; i < CODE_TABLE_SIZE; ++i) {
+        m_irTable[i] = static_cast<std::uint8_t>(i);
+        m_rs232Table[i] = static_cast<std::uint8_t>(0x80 + i);
+    }
+    m_status = {0, 0};
+    m_recallVolumeMode = 0;
+    m_effect.fill(0);
+    m_block64.fill(0);
+    m_panelLock.fill(0);
+    m_logo.assign(LOGO_PAGE_COUNT, QByteArray(PAGE_SIZE, '\0'));
+    m_eqMode.fill(0);
+    m_rules.clear();
+    m_overrides.clear();
+    m_log.clear();
+    m_rejected = 0;
+    m_replies = 0;
+}
+
+std::optional<ReplyPlan> DeviceEmulator::handleFrame(const QByteArray &frame, Transport transport)
+{
+    std::lock_guard lock(m_mutex);
+    const auto reject = [this]() -> std::optional<ReplyPlan> {
+        ++m_rejected;
+        return std::nullopt;
+    };
+    if (frame.size() < 11 || !frame.startsWith(QByteArray::fromHex("112233A301")))
+        return reject();
+    const std::uint8_t code = u8(frame, 5);
+    const int n = u8(frame, 6);
+    if (frame.size() != n + 11 || frame.mid(8 + n, 3) != QByteArray::fromHex("445566"))
+        return reject();
+    unsigned sum = 1u + code + static_cast<unsigned>(n);
+    for (int i = 0; i < n; ++i)
+        sum += u8(frame, 7 + i);
+    if ((sum & 0x7F) != u8(frame, 7 + n))
+        return reject();
+
+    const std::optional<Rule> rule = takeRule(code);
+    if (rule && rule->fault == Fault::Unplug) {
+        ReplyPlan plan;
+        plan.unplug = true;
+        return plan;
+    }
+    const QByteArray payload = frame.mid(7, n);
+    m_log.append({code, payload, transport});
+    const QByteArray data = answer(code, payload, transport);
+    if (rule && rule->fault == Fault::NoReply)
+        return std::nullopt;
+
+    ReplyPlan plan;
+    plan.bytes = replyFrame(code, data);
+    if (rule) {
+        switch (rule->fault) {
+        case Fault::LateReply:
+            plan.delayMs = rule->param;
+            break;
+        case Fault::BadChecksum: {
+            const int at = plan.bytes.size() - 4;
+            plan.bytes[at] = static_cast<char>((u8(plan.bytes, at) + 1) & 0x7F);
+            break;
+        }
+        case Fault::WrongTrailer:
+            plan.bytes.chop(1);
+            break;
+        case Fault::Garbage:
+            plan.bytes.prepend(noise(rule->param > 0 ? rule->param : 5));
+            break;
+        case Fault::LateSecondReport:
+            plan.splitDelayMs = rule->param;
+            break;
+        case Fault::NoReply:
+        case Fault::Unplug:
+            break;
+        }
+    }
+    ++m_replies;
+    return plan;
+}
+
+std::optional<DeviceEmulator::Rule> DeviceEmulator::takeRule(std::uint8_t code)
+{
+    for (int i = 0; i < m_rules.size(); ++i) {
+        Rule &rule = m_rules[i];
+        if (rule.code != ANY_CODE && rule.code != code)
+            continue;
+        const Rule taken = rule;
+        if (rule.remaining > 0 && --rule.remaining == 0)
+            m_rules.removeAt(i);
+        return taken;
+    }
+    return std::nullopt;
+}
+
+bool DeviceEmulator::danceBank() const
+{
+    return m_programs[0][SYSTEM_PARAMS_OFFSET + DANCE_MODE_PARAM] != 0;
+}
+
+void DeviceEmulator::storeSystemParam(int id, std::uint8_t value)
+{
+    if (id < 0 || id >= SETUP_SIZE)
+        return;
+    m_setup[id] = value;
+    m_programs[0][SYSTEM_PARAMS_OFFSET + id] = static_cast<char>(value);
+}
+
+void DeviceEmulator::applyBand(const QByteArray &payload)
+{
+    const int channel = u8(payload, 0);
+    const int band = u8(payload, 1);
+    if (payload.size() < 8 || channel >= 12 || band >= CHANNELS[channel].bands)
+        return;
+    const ChannelRecord &record = danceBank() ? CHANNELS[channel].dance : CHANNELS[channel].sing;
+    m_programs[0].replace(record.firstBand + 6 * band, 6, payload.mid(2, 6));
+}
+
+void DeviceEmulator::applyBandGain(const QByteArray &payload)
+{
+    const int channel = u8(payload, 0);
+    const int band = u8(payload, 1);
+    if (payload.size() < 4 || channel >= 12 || band >= CHANNELS[channel].bands)
+        return;
+    const ChannelRecord &record = danceBank() ? CHANNELS[channel].dance : CHANNELS[channel].sing;
+    m_programs[0].replace(record.firstBand + 6 * band + 2, 2, payload.mid(2, 2));
+}
+
+void DeviceEmulator::applyEqSwitch(const QByteArray &payload)
+{
+    const int kind = u8(payload, 0);
+    const int channel = u8(payload, 1);
+    const std::uint8_t value = u8(payload, 2);
+    if (payload.size() < 3 || channel >= 12)
+        return;
+    if (kind == 0) {
+        const ChannelRecord &record = danceBank() ? CHANNELS[channel].dance : CHANNELS[channel].sing;
+        char &flags = m_programs[0][record.allBypass];
+        flags = static_cast<char>((flags & ~1) | (value & 1));
+    } else {
+        m_eqMode[channel] = value;
+    }
+}
+
+void DeviceEmulator::applyFilter(std::uint8_t code, const QByteArray &payload)
+{
+    if (payload.size() != 4)
+        return;
+    for (const FilterTarget &target : FILTERS) {
+        if (target.code != code || target.id != u8(payload, 0))
+            continue;
+        const ChannelRecord &record =
+            danceBank() ? CHANNELS[target.channel].dance : CHANNELS[target.channel].sing;
+        const int at = record.filters + (target.highPass ? 0 : 3);
+        m_programs[0].replace(at, 3, payload.mid(1, 3));
+        return;
+    }
+}
+
+QByteArray DeviceEmulator::answer(std::uint8_t code, const QByteArray &payload, Transport transport)
+{
+    for (const auto &entry : std::as_const(m_overrides))
+        if (entry.first == code)
+            return entry.second;
+
+    const int program = u8(payload, 0);
+    const bool validProgram = program < PROGRAM_COUNT;
+    switch (code) {
+    case C_CONNECT: {
+        QByteArray info = bytesOf(m_info.data(), INFO_SIZE);
+        info[10] = static_cast<char>(transport == Transport::Usb ? m_usbVersion : m_serialVersion);
+        return info;
+    }
+    case C_PANEL_LOCK:
+        copyInto(m_panelLock, payload);
+        // The connect reply reports the lock: bit 0 of byte 0, the options in bytes 1 to 3.
+        m_info[0] = static_cast<std::uint8_t>((m_info[0] & ~1) | (m_panelLock[0] & 1));
+        for (int i = 1; i <= 3; ++i)
+            m_info[i] = m_panelLock[0] & 1 ? m_panelLock[i] : 0;
+        return QByteArray(1, '\x01');
+    case C_LOGO_PAGE:
+        if (u8(payload, 0) < LOGO_PAGE_COUNT)
+            m_logo[u8(payload, 0)] = payload.mid(1, PAGE_SIZE).leftJustified(PAGE_SIZE, '\0');
+        return QByteArray(1, static_cast<char>(u8(payload, 0)));
+    case C_BAND:
+        applyBand(payload);
+        return {};
+    case C_EQ_SWITCH:
+        applyEqSwitch(payload);
+        return QByteArray(1, '\x01');
+    case C_BAND_GAIN:
+        applyBandGain(payload);
+        return {};
+    case C_EFFECT:
+        if (payload.size() == 2 && u8(payload, 0) == ECHO_MODE_TAG) {
+            m_effect[ECHO_MODE_TAG] = u8(payload, 1);
+            QByteArray data(ECHO_READBACK_LENGTH, '\0');
+            data[0] = ECHO_MODE_TAG;
+            data[1] = static_cast<char>(m_effect[22]); // echo 2 delay
+            data[2] = static_cast<char>(m_effect[23]); // echo 2 depth
+            data[3] = static_cast<char>(m_effect[20]); // echo into reverb
+            data[18] = static_cast<char>(m_effect[31]); // echo 2 pre-delay
+            return data;
+        }
+        if (payload.size() == 2 && u8(payload, 0) == REVERB_MODE_TAG) {
+            m_effect[REVERB_MODE_TAG] = u8(payload, 1);
+            QByteArray data(REVERB_READBACK_LENGTH, '\0');
+            data[0] = REVERB_MODE_TAG;
+            data[1] = static_cast<char>(m_effect[50]);  // pre-delay
+            data[2] = static_cast<char>(m_effect[51]);  // reverb time
+            data[12] = static_cast<char>(m_effect[80]); // warmth
+            return data;
+        }
+        if (payload.size() == 2 || payload.size() == 3) {
+            m_effect[u8(payload, 0)] = u8(payload, 1);
+            return QByteArray(1, '\x01');
+        }
+        applyFilter(code, payload);
+        return {};
+    case C_MIC:
+    case C_MUSIC:
+    case C_MAIN:
+    case C_SUB:
+    case C_CENTER:
+    case C_SURROUND:
+        applyFilter(code, payload);
+        return {};
+    case C_READ_STATUS:
+        return bytesOf(m_status.data(), 2);
+    case C_SYSTEM_PARAM:
+        storeSystemParam(u8(payload, 0), u8(payload, 1));
+        return {};
+    case C_WRITE_SETUP:
+        for (int i = 0; i < std::min<int>(SETUP_SIZE, payload.size()); ++i)
+            storeSystemParam(i, u8(payload, i));
+        return {};
+    case C_READ_SETUP:
+        return bytesOf(m_setup.data(), SETUP_SIZE);
+    case C_WRITE_IR:
+        copyInto(m_irTable, payload);
+        return {};
+    case C_READ_IR:
+        return bytesOf(m_irTable.data(), CODE_TABLE_SIZE);
+    case C_WRITE_RS232:
+        copyInto(m_rs232Table, payload);
+        return {};
+    case C_READ_RS232:
+        return bytesOf(m_rs232Table.data(), CODE_TABLE_SIZE);
+    case C_ACKED_PARAM:
+        return QByteArray(1, '\x01');
+    case C_READ_BLOCK64:
+        return bytesOf(m_block64.data(), 64);
+    case C_WRITE_PAGE: {
+        const int page = u8(payload, 1);
+        if (validProgram && page < PAGE_COUNT && payload.size() >= 2 + PAGE_SIZE)
+            m_programs[program].replace(page * PAGE_SIZE, PAGE_SIZE, payload.mid(2, PAGE_SIZE));
+        return {};
+    }
+    case C_READ_PAGE: {
+        const int page = u8(payload, 1);
+        QByteArray data = payload.left(2).leftJustified(2, '\0');
+        if (validProgram && page < PAGE_COUNT)
+            data.append(m_programs[program].mid(page * PAGE_SIZE, PAGE_SIZE));
+        return data.leftJustified(2 + PAGE_SIZE, '\0');
+    }
+    case C_SAVE_PROGRAM:
+        if (validProgram && program > 0) {
+            m_programs[program] = m_programs[0];
+            m_programs[program][0] = 1;
+            m_names[program] = paddedName(payload.mid(1, NAME_LENGTH));
+        }
+        return {};
+    case C_RECALL_PROGRAM:
+        // An empty slot holds no program to recall.
+        if (validProgram && program > 0 && m_programs[program][0] == 1)
+            m_programs[0] = m_programs[program];
+        return {};
+    case C_DELETE_PROGRAM:
+        if (validProgram && program > 0) {
+            m_programs[program][0] = 0;
+            m_names[program] = QByteArray(NAME_LENGTH, ' ');
+        }
+        return {};
+    case C_READ_NAME: {
+        QByteArray data(1, static_cast<char>(program));
+        data.append(validProgram && m_programs[program][0] == 1 ? '\x01' : '\0');
+        data.append(validProgram ? m_names[program] : QByteArray(NAME_LENGTH, ' '));
+        return data;
+    }
+    case C_SET_RECALL_VOLUME:
+        m_recallVolumeMode = u8(payload, 0);
+        return {};
+    case C_GET_RECALL_VOLUME:
+        return QByteArray(1, static_cast<char>(m_recallVolumeMode));
+    default:
+        return QByteArray(replyLengthFor(code, payload), '\0');
+    }
+}
+
+void DeviceEmulator::misbehaveOnCode(int code, Fault fault, int param, int count)
+{
+    std::lock_guard lock(m_mutex);
+    m_rules.append({code, fault, param, count});
+}
+
+void DeviceEmulator::misbehaveNext(int count, Fault fault, int param)
+{
+    std::lock_guard lock(m_mutex);
+    m_rules.prepend({ANY_CODE, fault, param, count});
+}
+
+void DeviceEmulator::clearMisbehaviour()
+{
+    std::lock_guard lock(m_mutex);
+    m_rules.clear();
+}
+
+void DeviceEmulator::overrideReply(int code, const QByteArray &data)
+{
+    std::lock_guard lock(m_mutex);
+    m_overrides.prepend({code, data});
+}
+
+void DeviceEmulator::clearReplyOverrides()
+{
+    std::lock_guard lock(m_mutex);
+    m_overrides.clear();
+}
+
+QList<ReceivedCommand> DeviceEmulator::receivedCommands() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_log;
+}
+
+QList<int> DeviceEmulator::receivedCodes() const
+{
+    std::lock_guard lock(m_mutex);
+    QList<int> codes;
+    for (const ReceivedCommand &command : m_log)
+        codes.append(command.code);
+    return codes;
+}
+
+int DeviceEmulator::receivedCount(int code) const
+{
+    std::lock_guard lock(m_mutex);
+    return int(std::count_if(m_log.cbegin(), m_log.cend(),
+                             [code](const ReceivedCommand &c) { return code == ANY_CODE || c.code == code; }));
+}
+
+ReceivedCommand DeviceEmulator::lastCommand(int code) const
+{
+    std::lock_guard lock(m_mutex);
+    for (auto it = m_log.crbegin(); it != m_log.crend(); ++it)
+        if (code == ANY_CODE || it->code == code)
+            return *it;
+    return {};
+}
+
+int DeviceEmulator::rejectedFrames() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_rejected;
+}
+
+int DeviceEmulator::repliesSent() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_replies;
+}
+
+void DeviceEmulator::clearLog()
+{
+    std::lock_guard lock(m_mutex);
+    m_log.clear();
+    m_rejected = 0;
+    m_replies = 0;
+}
+
+QByteArray DeviceEmulator::deviceInfo(Transport transport) const
+{
+    std::lock_guard lock(m_mutex);
+    QByteArray info = bytesOf(m_info.data(), INFO_SIZE);
+    info[10] = static_cast<char>(transport == Transport::Usb ? m_usbVersion : m_serialVersion);
+    return info;
+}
+
+void DeviceEmulator::setDeviceInfo(const QByteArray &info12)
+{
+    std::lock_guard lock(m_mutex);
+    copyInto(m_info, info12);
+}
+
+void DeviceEmulator::setVersion(Transport transport, std::uint8_t version)
+{
+    std::lock_guard lock(m_mutex);
+    (transport == Transport::Usb ? m_usbVersion : m_serialVersion) = version;
+}
+
+QByteArray DeviceEmulator::programImage(int program) const
+{
+    std::lock_guard lock(m_mutex);
+    return program >= 0 && program < PROGRAM_COUNT ? m_programs[program] : QByteArray();
+}
+
+void DeviceEmulator::setProgramImage(int program, const QByteArray &image)
+{
+    std::lock_guard lock(m_mutex);
+    if (program >= 0 && program < PROGRAM_COUNT)
+        m_programs[program] = image.left(IMAGE_SIZE).leftJustified(IMAGE_SIZE, '\0');
+}
+
+QByteArray DeviceEmulator::programName(int program) const
+{
+    std::lock_guard lock(m_mutex);
+    return program >= 0 && program < PROGRAM_COUNT ? m_names[program] : QByteArray();
+}
+
+void DeviceEmulator::setProgramName(int program, const QByteArray &name15)
+{
+    std::lock_guard lock(m_mutex);
+    if (program >= 0 && program < PROGRAM_COUNT)
+        m_names[program] = paddedName(name15);
+}
+
+bool DeviceEmulator::programInUse(int program) const
+{
+    std::lock_guard lock(m_mutex);
+    return program >= 0 && program < PROGRAM_COUNT && m_programs[program][0] == 1;
+}
+
+QByteArray DeviceEmulator::setupBlock() const
+{
+    std::lock_guard lock(m_mutex);
+    return bytesOf(m_setup.data(), SETUP_SIZE);
+}
+
+void DeviceEmulator::setSetupBlock(const QByteArray &setup33)
+{
+    std::lock_guard lock(m_mutex);
+    copyInto(m_setup, setup33);
+}
+
+QByteArray DeviceEmulator::irCodeTable() const
+{
+    std::lock_guard lock(m_mutex);
+    return bytesOf(m_irTable.data(), CODE_TABLE_SIZE);
+}
+
+void DeviceEmulator::setIrCodeTable(const QByteArray &table70)
+{
+    std::lock_guard lock(m_mutex);
+    copyInto(m_irTable, table70);
+}
+
+QByteArray DeviceEmulator::rs232CodeTable() const
+{
+    std::lock_guard lock(m_mutex);
+    return bytesOf(m_rs232Table.data(), CODE_TABLE_SIZE);
+}
+
+void DeviceEmulator::setRs232CodeTable(const QByteArray &table70)
+{
+    std::lock_guard lock(m_mutex);
+    copyInto(m_rs232Table, table70);
+}
+
+QByteArray DeviceEmulator::statusBytes() const
+{
+    std::lock_guard lock(m_mutex);
+    return bytesOf(m_status.data(), 2);
+}
+
+void DeviceEmulator::setStatusBytes(std::uint8_t first, std::uint8_t second)
+{
+    std::lock_guard lock(m_mutex);
+    m_status = {first, second};
+}
+
+std::uint8_t DeviceEmulator::recallVolumeMode() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_recallVolumeMode;
+}
+
+void DeviceEmulator::setRecallVolumeMode(std::uint8_t mode)
+{
+    std::lock_guard lock(m_mutex);
+    m_recallVolumeMode = mode;
+}
+
+std::uint8_t DeviceEmulator::effectParam(int id) const
+{
+    std::lock_guard lock(m_mutex);
+    return id >= 0 && id < 256 ? m_effect[id] : 0;
+}
+
+void DeviceEmulator::setEffectParam(int id, std::uint8_t value)
+{
+    std::lock_guard lock(m_mutex);
+    if (id >= 0 && id < 256)
+        m_effect[id] = value;
+}
+
+QByteArray DeviceEmulator::block64() const
+{
+    std::lock_guard lock(m_mutex);
+    return bytesOf(m_block64.data(), 64);
+}
+
+void DeviceEmulator::setBlock64(const QByteArray &block)
+{
+    std::lock_guard lock(m_mutex);
+    copyInto(m_block64, block);
+}
+
+QByteArray DeviceEmulator::panelLockRecord() const
+{
+    std::lock_guard lock(m_mutex);
+    return bytesOf(m_panelLock.data(), 8);
+}
+
+bool DeviceEmulator::isPanelLocked() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_panelLock[0] & 1;
+}
+
+QByteArray DeviceEmulator::logoPage(int page) const
+{
+    std::lock_guard lock(m_mutex);
+    return page >= 0 && page < LOGO_PAGE_COUNT ? m_logo[page] : QByteArray();
+}
+
+int DeviceEmulator::eqMode(int channel) const
+{
+    std::lock_guard lock(m_mutex);
+    return channel >= 0 && channel < 12 ? m_eqMode[channel] : 0;
+}
+
+} // namespace devsim

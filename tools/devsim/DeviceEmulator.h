@@ -1,0 +1,172 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+
+#include <array>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace devsim {
+
+// Which line a request came in on: the connect reply's version byte differs by line.
+enum class Transport { Usb, Serial };
+
+// Ways the device can misbehave on request.
+enum class Fault {
+    NoReply,          // the command is taken, nothing is answered
+    LateReply,        // the reply comes `param` ms late
+    BadChecksum,      // the reply's checksum byte is off by one
+    WrongTrailer,     // the reply's last trailer byte (0x33) is missing
+    Garbage,          // `param` noise bytes (5 when 0) come before the reply frame
+    LateSecondReport, // the bytes after the first 64 of the reply come `param` ms late
+    Unplug,           // the device goes away instead of taking the command
+};
+
+struct ReceivedCommand
+{
+    std::uint8_t code = 0;
+    QByteArray payload;
+    Transport transport = Transport::Usb;
+};
+
+// What a front end sends back for one request.
+struct ReplyPlan
+{
+    QByteArray bytes;      // whole reply (garbage included), possibly altered by a fault
+    int delayMs = 0;       // before the first byte
+    int splitDelayMs = 0;  // before byte 64 (the second USB report)
+    bool unplug = false;   // the device goes away; nothing is sent
+};
+
+// The device side of the protocol: validates request frames, keeps the state the editor
+// reads and writes, answers every command with the reply length of the command table,
+// logs what it received and misbehaves on request. Written from the frame format and
+// the command table alone, so that it checks the editor's link rather than mirroring it.
+// Thread-safe: front ends call handleFrame from their own threads while tests inspect.
+class DeviceEmulator
+{
+public:
+    static constexpr int PROGRAM_COUNT = 16;
+    static constexpr int PAGE_COUNT = 42;
+    static constexpr int PAGE_SIZE = 64;
+    static constexpr int IMAGE_SIZE = PAGE_COUNT * PAGE_SIZE; // 2688
+    static constexpr int NAME_LENGTH = 15;
+    static constexpr int INFO_SIZE = 12;
+    static constexpr int SETUP_SIZE = 33;
+    static constexpr int CODE_TABLE_SIZE = 70;
+    static constexpr int LOGO_PAGE_COUNT = 16;
+    static constexpr int ANY_CODE = -1;
+
+    DeviceEmulator();
+
+    // Back to the factory state: default programs, no faults, empty log, plugged in.
+    void reset();
+
+    // One complete request frame as it arrived. Returns the reply to send, or nothing
+    // when the frame is invalid (counted in rejectedFrames) or the device stays silent.
+    std::optional<ReplyPlan> handleFrame(const QByteArray &frame, Transport transport);
+
+    // ---- misbehaviour ----
+    // Every command `code` (or any, ANY_CODE) misbehaves, `count` times or for good (-1).
+    void misbehaveOnCode(int code, Fault fault, int param = 0, int count = -1);
+    // The next `count` commands, whatever their code.
+    void misbehaveNext(int count, Fault fault, int param = 0);
+    void clearMisbehaviour();
+    // Answers `code` with these data bytes instead of its own reply (any length).
+    void overrideReply(int code, const QByteArray &data);
+    void clearReplyOverrides();
+
+    // ---- what reached the device ----
+    QList<ReceivedCommand> receivedCommands() const;
+    QList<int> receivedCodes() const;
+    int receivedCount(int code = ANY_CODE) const;
+    ReceivedCommand lastCommand(int code = ANY_CODE) const;
+    int rejectedFrames() const;
+    int repliesSent() const; // replies handed to a front end
+    void clearLog();
+
+    // ---- state ----
+    QByteArray deviceInfo(Transport transport) const;
+    // The 12 connect-reply bytes; byte 10 is replaced per line by setVersion's value.
+    void setDeviceInfo(const QByteArray &info12);
+    void setVersion(Transport transport, std::uint8_t version);
+
+    QByteArray programImage(int program) const; // program 0 is the current program
+    void setProgramImage(int program, const QByteArray &image);
+    QByteArray currentProgram() const { return programImage(0); }
+    QByteArray programName(int program) const;
+    void setProgramName(int program, const QByteArray &name15);
+    bool programInUse(int program) const; // image byte 0 is 1
+    static QByteArray factoryImage();
+
+    QByteArray setupBlock() const;
+    void setSetupBlock(const QByteArray &setup33);
+    QByteArray irCodeTable() const;
+    void setIrCodeTable(const QByteArray &table70);
+    QByteArray rs232CodeTable() const;
+    void setRs232CodeTable(const QByteArray &table70);
+    QByteArray statusBytes() const;
+    void setStatusBytes(std::uint8_t first, std::uint8_t second);
+    std::uint8_t recallVolumeMode() const;
+    void setRecallVolumeMode(std::uint8_t mode);
+    std::uint8_t effectParam(int id) const;
+    void setEffectParam(int id, std::uint8_t value);
+    QByteArray block64() const;
+    void setBlock64(const QByteArray &block);
+    QByteArray panelLockRecord() const;
+    bool isPanelLocked() const;
+    QByteArray logoPage(int page) const;
+    int eqMode(int channel) const;
+
+private:
+    struct Rule
+    {
+        int code;
+        Fault fault;
+        int param;
+        int remaining; // -1: for good
+    };
+
+    QByteArray answer(std::uint8_t code, const QByteArray &payload, Transport transport);
+    void applyBand(const QByteArray &payload);
+    void applyBandGain(const QByteArray &payload);
+    void applyEqSwitch(const QByteArray &payload);
+    void applyFilter(std::uint8_t code, const QByteArray &payload);
+    void storeSystemParam(int id, std::uint8_t value);
+    bool danceBank() const;
+    std::optional<Rule> takeRule(std::uint8_t code);
+    void resetLocked();
+
+    mutable std::mutex m_mutex;
+    std::array<std::uint8_t, INFO_SIZE> m_info{};
+    std::uint8_t m_usbVersion = 1;
+    std::uint8_t m_serialVersion = 10;
+    std::vector<QByteArray> m_programs;
+    std::vector<QByteArray> m_names;
+    std::array<std::uint8_t, SETUP_SIZE> m_setup{};
+    std::array<std::uint8_t, CODE_TABLE_SIZE> m_irTable{};
+    std::array<std::uint8_t, CODE_TABLE_SIZE> m_rs232Table{};
+    std::array<std::uint8_t, 2> m_status{};
+    std::uint8_t m_recallVolumeMode = 0;
+    std::array<std::uint8_t, 256> m_effect{};
+    std::array<std::uint8_t, 64> m_block64{};
+    std::array<std::uint8_t, 8> m_panelLock{};
+    std::vector<QByteArray> m_logo;
+    std::array<std::uint8_t, 12> m_eqMode{};
+    QList<Rule> m_rules;
+    QList<QPair<int, QByteArray>> m_overrides;
+    QList<ReceivedCommand> m_log;
+    int m_rejected = 0;
+    int m_replies = 0;
+};
+
+// Reply data length the device gives a request (the command table's reply column).
+int replyLengthFor(std::uint8_t code, const QByteArray &payload);
+
+// A reply frame: 44 55 66 A3 01, code, length, data, checksum, 11 22 33.
+QByteArray replyFrame(std::uint8_t code, const QByteArray &data);
+
+} // namespace devsim
