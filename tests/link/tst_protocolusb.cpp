@@ -1,0 +1,300 @@
+#include "app/CNOVARIK.h"
+#include "device/IDEVICE.h"
+#include "device/PageEvents.h"
+#include "link/CProtocol.h"
+#include "link/CommandPacket.h"
+#include "link/SerialPortTable.h"
+#include "link/usb_com.h"
+
+#include "support/EmulatorFixture.h"
+#include "support/LinkRecorders.h"
+#include "support/RecordingListener.h"
+
+#include <QtTest>
+
+using devsim::Fault;
+
+namespace {
+constexpr unsigned char CODE_CONNECT = 2;
+constexpr unsigned char CODE_DISCONNECT = 3;
+constexpr unsigned char CODE_BAND = 32;
+constexpr unsigned char CODE_READ_STATUS = 160;
+constexpr unsigned char CODE_READ_IR = 213;
+// A code the device answers without data.
+constexpr unsigned char CODE_PLAIN = 0x60;
+} // namespace
+
+class tst_protocolusb : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    // The engine alone, with a recording listener.
+    void replyDataReachTheListener();
+    void queueHoldsAtMostFortyThreeInPostingOrder();
+    void recordsTooLongForAFrameAreRefused_data();
+    void recordsTooLongForAFrameAreRefused();
+    void largestPayloadIsSent();
+    void garbledReplyFailsTheCommand_data();
+    void garbledReplyFailsTheCommand();
+    void lateSecondReportStillCompletesTheReply();
+    void unwrittenRecordReachesTheListenerWithError();
+    void closeUsbWaitsUntilTheWorkerIsOutOfItsRead();
+
+    // The application's engine: link loss reaches the model and the pages.
+    void missingReplyEndsTheLink();
+    void secondFailedWriteInARowEndsTheLink();
+    void validReplyInBetweenKeepsTheLink();
+
+private:
+    void startApplication();
+    void connectModel();
+
+    std::unique_ptr<EmulatorFixture> m_emulator;
+    std::unique_ptr<usb_com> m_usb;
+    std::unique_ptr<RecordingListener> m_listener;
+    std::unique_ptr<CProtocol> m_engine;
+    RecordingPage m_page;
+};
+
+void tst_protocolusb::init()
+{
+    m_emulator = std::make_unique<EmulatorFixture>();
+    // No serial port of the machine takes part.
+    qputenv(SerialPortTable::ENVIRONMENT_VARIABLE, "");
+    m_usb = std::make_unique<usb_com>(0x0416, 0x511B);
+    QVERIFY(m_usb->open());
+    m_listener = std::make_unique<RecordingListener>();
+    m_engine = std::make_unique<CProtocol>();
+    m_engine->addProtocolEvent(m_listener.get());
+    m_engine->setUsbCom(m_usb.get());
+    m_engine->setLinkMode(LINK_USB);
+}
+
+void tst_protocolusb::cleanup()
+{
+    m_engine.reset();
+    if (appObject) {
+        appObject->m_device->detach(&m_page);
+        delete appObject;
+        appObject = nullptr;
+    }
+    m_page.clear();
+    m_listener.reset();
+    m_usb.reset();
+    m_emulator.reset();
+}
+
+void tst_protocolusb::startApplication()
+{
+    appObject = new CNOVARIK;
+    appObject->m_device->attach(&m_page);
+    appObject->m_protocol->setLinkMode(LINK_USB);
+    QVERIFY(appObject->m_usb->open());
+}
+
+void tst_protocolusb::connectModel()
+{
+    appObject->m_device->connect();
+    QTRY_COMPARE(appObject->m_device->isOnline(), 1);
+    appObject->m_usbLinkLost = 0;
+    EmulatorFixture::usbDevice().clearLog();
+    QTRY_VERIFY(!m_page.events(EV_CONNECTED).isEmpty());
+    m_page.clear();
+}
+
+void tst_protocolusb::replyDataReachTheListener()
+{
+    EmulatorFixture::usbDevice().setStatusBytes(0x12, 0x34);
+    m_engine->postCommand(makeCommand(CODE_READ_STATUS, {}, 2, 1, 10));
+    QVERIFY(m_listener->waitForCount(1));
+    const CommandPacket record = m_listener->records().at(0);
+    QCOMPARE(int(record.error), 0);
+    QCOMPARE(record.state, PACKET_STATE_DONE);
+    QCOMPARE(int(record.replyCode), int(CODE_READ_STATUS));
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(record.reply), 3), QByteArray::fromHex("123400"));
+}
+
+void tst_protocolusb::queueHoldsAtMostFortyThreeInPostingOrder()
+{
+    devsim::DeviceEmulator &device = EmulatorFixture::usbDevice();
+    device.misbehaveNext(1, Fault::LateReply, 500);
+    m_engine->postCommand(makeCommand(CODE_PLAIN, QByteArray(1, char(200))));
+    // The worker holds the first record while 44 more are posted.
+    QTRY_COMPARE(device.receivedCount(), 1);
+    for (int i = 0; i < 44; ++i)
+        m_engine->postCommand(makeCommand(CODE_PLAIN, QByteArray(1, char(i))));
+    QCOMPARE(m_engine->refusedCount(), 1);
+
+    QVERIFY(m_listener->waitForCount(44));
+    QTest::qWait(100);
+    QCOMPARE(m_listener->count(), 44);
+    const QList<devsim::ReceivedCommand> received = device.receivedCommands();
+    QCOMPARE(received.size(), 44);
+    const QList<CommandPacket> records = m_listener->records();
+    for (int i = 0; i < 43; ++i) {
+        QCOMPARE(received.at(i + 1).payload, QByteArray(1, char(i)));
+        QCOMPARE(int(records.at(i + 1).payload[0]), i);
+        QCOMPARE(int(records.at(i + 1).error), 0);
+    }
+}
+
+void tst_protocolusb::recordsTooLongForAFrameAreRefused_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("replyLength");
+    QTest::newRow("payload of 118") << 118 << 0;
+    QTest::newRow("payload of 255") << 255 << 0;
+    QTest::newRow("reply of 118") << 0 << 118;
+    QTest::newRow("reply of 255") << 2 << 255;
+}
+
+void tst_protocolusb::recordsTooLongForAFrameAreRefused()
+{
+    QFETCH(int, length);
+    QFETCH(int, replyLength);
+    m_engine->postCommand(makeCommand(CODE_PLAIN, QByteArray(length, '\x01'), static_cast<unsigned char>(replyLength)));
+    m_engine->postCommand(makeCommand(CODE_READ_STATUS, {}, 2));
+    QVERIFY(m_listener->waitForCount(1));
+    QTest::qWait(50);
+    QCOMPARE(m_listener->count(), 1);
+    QCOMPARE(int(m_listener->records().at(0).code), int(CODE_READ_STATUS));
+    QCOMPARE(EmulatorFixture::usbDevice().receivedCodes(), QList<int>{CODE_READ_STATUS});
+    QCOMPARE(m_engine->refusedCount(), 1);
+}
+
+void tst_protocolusb::largestPayloadIsSent()
+{
+    const QByteArray payload(PAYLOAD_MAX, '\x7E');
+    m_engine->postCommand(makeCommand(CODE_PLAIN, payload));
+    QVERIFY(m_listener->waitForCount(1));
+    QCOMPARE(int(m_listener->records().at(0).error), 0);
+    QCOMPARE(EmulatorFixture::usbDevice().lastCommand().payload, payload);
+    QCOMPARE(EmulatorFixture::hid().outputReports().size(), 2);
+}
+
+void tst_protocolusb::garbledReplyFailsTheCommand_data()
+{
+    QTest::addColumn<int>("fault");
+    QTest::newRow("bad checksum") << int(Fault::BadChecksum);
+    QTest::newRow("last trailer byte missing") << int(Fault::WrongTrailer);
+    QTest::newRow("garbage before the frame") << int(Fault::Garbage);
+}
+
+void tst_protocolusb::garbledReplyFailsTheCommand()
+{
+    QFETCH(int, fault);
+    EmulatorFixture::usbDevice().misbehaveNext(1, Fault(fault));
+    m_engine->postCommand(makeCommand(CODE_READ_STATUS, {}, 2));
+    QVERIFY(m_listener->waitForCount(1, 2000));
+    const CommandPacket record = m_listener->records().at(0);
+    QCOMPARE(int(record.error), 1);
+    // Transmitted: the wait ran, whatever its result.
+    QCOMPARE(record.state, PACKET_STATE_DONE);
+    // Written once, not repeated.
+    QCOMPARE(EmulatorFixture::usbDevice().receivedCount(), 1);
+}
+
+void tst_protocolusb::lateSecondReportStillCompletesTheReply()
+{
+    devsim::DeviceEmulator &device = EmulatorFixture::usbDevice();
+    device.misbehaveOnCode(CODE_READ_IR, Fault::LateSecondReport, 400);
+    m_engine->postCommand(makeCommand(CODE_READ_IR, {}, 70));
+    QVERIFY(m_listener->waitForCount(1));
+    const CommandPacket record = m_listener->records().at(0);
+    QCOMPARE(int(record.error), 0);
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(record.reply), 70), device.irCodeTable());
+}
+
+void tst_protocolusb::unwrittenRecordReachesTheListenerWithError()
+{
+    m_usb->close();
+    m_engine->postCommand(makeCommand(CODE_PLAIN, {}, 0, 1));
+    QVERIFY(m_listener->waitForCount(1));
+    const CommandPacket record = m_listener->records().at(0);
+    QCOMPARE(int(record.error), 1);
+    QCOMPARE(record.state, 0);
+    QVERIFY(EmulatorFixture::hid().outputReports().isEmpty());
+}
+
+void tst_protocolusb::closeUsbWaitsUntilTheWorkerIsOutOfItsRead()
+{
+    devsim::DeviceEmulator &device = EmulatorFixture::usbDevice();
+    device.misbehaveNext(1, Fault::LateReply, 300);
+    m_engine->postCommand(makeCommand(CODE_READ_STATUS, {}, 2));
+    QTRY_COMPARE(device.receivedCount(), 1);
+    m_engine->closeUsb();
+    QVERIFY(!m_usb->isOpen());
+    QCOMPARE(EmulatorFixture::hid().closeDuringReadCount(), 0);
+    QVERIFY(m_listener->waitForCount(1));
+    QCOMPARE(int(m_listener->records().at(0).error), 0);
+}
+
+void tst_protocolusb::missingReplyEndsTheLink()
+{
+    startApplication();
+    connectModel();
+    devsim::DeviceEmulator &device = EmulatorFixture::usbDevice();
+    device.misbehaveOnCode(CODE_BAND, Fault::NoReply);
+    IDEVICE *model = appObject->m_device;
+    model->sendBandWord(7, 0, BandWord{47, 250, 35, 0});
+    QTRY_COMPARE(device.receivedCount(), 1);
+    // Queued behind the command whose reply never comes: dropped unsent.
+    model->readStatus();
+    model->readSetupBlock();
+
+    QTRY_COMPARE_WITH_TIMEOUT(appObject->m_usbLinkLost.load(), 1, 8000);
+    QTRY_VERIFY(m_page.events().contains(PageEventRecord{EV_DISCONNECTED, LINK_LOST_ARG, LINK_LOST_ARG}));
+    // The disconnect posted while the model was online reached the device and its reply
+    // took the model offline.
+    QTRY_COMPARE(model->isOnline(), 0);
+    QTRY_COMPARE(device.receivedCodes(), (QList<int>{CODE_BAND, CODE_DISCONNECT}));
+    QTest::qWait(200);
+    QCOMPARE(device.receivedCodes(), (QList<int>{CODE_BAND, CODE_DISCONNECT}));
+}
+
+void tst_protocolusb::secondFailedWriteInARowEndsTheLink()
+{
+    startApplication();
+    connectModel();
+    appObject->m_usb->close();
+    IDEVICE *model = appObject->m_device;
+    model->readStatus(); // one attempt: the first failed write
+    QTest::qWait(100);
+    QVERIFY(m_page.events(EV_DISCONNECTED).isEmpty());
+    QCOMPARE(appObject->m_usbLinkLost.load(), 0);
+
+    model->readStatus(); // the second one in a row
+    QTRY_VERIFY(m_page.events().contains(PageEventRecord{EV_DISCONNECTED, LINK_LOST_ARG, LINK_LOST_ARG}));
+    QCOMPARE(appObject->m_usbLinkLost.load(), 1);
+    // The disconnect it posts cannot be written either; its listener still runs and
+    // takes the model offline.
+    QTRY_COMPARE(model->isOnline(), 0);
+    QVERIFY(EmulatorFixture::usbDevice().receivedCodes().isEmpty());
+}
+
+void tst_protocolusb::validReplyInBetweenKeepsTheLink()
+{
+    startApplication();
+    connectModel();
+    IDEVICE *model = appObject->m_device;
+    appObject->m_usb->close();
+    model->readStatus();
+    QTest::qWait(100);
+    QVERIFY(appObject->m_usb->open());
+    model->readStatus();
+    QTRY_COMPARE(EmulatorFixture::usbDevice().receivedCount(CODE_READ_STATUS), 1);
+    QTest::qWait(100);
+    appObject->m_usb->close();
+    model->readStatus();
+    QTest::qWait(200);
+    QVERIFY(m_page.events(EV_DISCONNECTED).isEmpty());
+    QCOMPARE(appObject->m_usbLinkLost.load(), 0);
+    QCOMPARE(model->isOnline(), 1);
+}
+
+QTEST_GUILESS_MAIN(tst_protocolusb)
+#include "tst_protocolusb.moc"
