@@ -207,8 +207,10 @@ void PtyDeviceServer::reply(const QByteArray &frame)
     if (split < plan->bytes.size()) {
         if (plan->splitDelayMs > 0 && !sleepUnlessStopped(plan->splitDelayMs))
             return;
-        sendBytes(plan->bytes, split, int(plan->bytes.size()));
+        if (!sendBytes(plan->bytes, split, int(plan->bytes.size())))
+            return;
     }
+    ++m_repliesWritten;
 }
 
 } // namespace devsim

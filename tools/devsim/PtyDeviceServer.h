@@ -39,6 +39,8 @@ public:
     QByteArray receivedBytes() const;
     // Sends bytes to the host as if the device had sent them.
     bool sendRaw(const QByteArray &bytes);
+    // Replies written to the line in full (a late one counts once it has gone out).
+    int repliesWritten() const { return m_repliesWritten; }
 
 private:
     void serve();
@@ -55,6 +57,7 @@ private:
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_unplugged{false};
+    std::atomic<int> m_repliesWritten{0};
     std::mutex m_writeLock;
     mutable std::mutex m_receivedLock;
     QByteArray m_received;
