@@ -1,0 +1,407 @@
+#include "DeviceEmulator.h"
+
+#include <QtTest>
+
+using devsim::DeviceEmulator;
+using devsim::Fault;
+using devsim::ReplyPlan;
+using devsim::Transport;
+
+namespace {
+
+QByteArray request(int code, const QByteArray &payload)
+{
+    QByteArray frame = QByteArray::fromHex("112233A301");
+    frame.append(char(code));
+    frame.append(char(payload.size()));
+    frame.append(payload);
+    int sum = 1 + code + int(payload.size());
+    for (char b : payload)
+        sum += static_cast<unsigned char>(b);
+    frame.append(char(sum % 128));
+    frame.append(QByteArray::fromHex("445566"));
+    return frame;
+}
+
+// The data bytes of a well-formed reply frame, after checking its frame bytes.
+QByteArray dataOf(const QByteArray &reply, int code)
+{
+    if (reply.size() < 11 || !reply.startsWith(QByteArray::fromHex("445566A301")) || !reply.endsWith("\x11\x22\x33"))
+        return QByteArray("malformed");
+    const int m = static_cast<unsigned char>(reply.at(6));
+    if (static_cast<unsigned char>(reply.at(5)) != code || reply.size() != m + 11)
+        return QByteArray("malformed");
+    int sum = 1 + code + m;
+    for (int i = 0; i < m; ++i)
+        sum += static_cast<unsigned char>(reply.at(7 + i));
+    if (static_cast<unsigned char>(reply.at(7 + m)) != sum % 128)
+        return QByteArray("bad checksum");
+    return reply.mid(7, m);
+}
+
+QByteArray ask(DeviceEmulator &device, int code, const QByteArray &payload = QByteArray(),
+               Transport transport = Transport::Usb)
+{
+    const std::optional<ReplyPlan> plan = device.handleFrame(request(code, payload), transport);
+    return plan ? dataOf(plan->bytes, code) : QByteArray("no reply");
+}
+
+QByteArray page(int program, int page, char fill)
+{
+    QByteArray payload;
+    payload.append(char(program));
+    payload.append(char(page));
+    payload.append(QByteArray(64, fill));
+    return payload;
+}
+
+} // namespace
+
+class tst_deviceemulator : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyCommandGetsItsReplyLength_data();
+    void everyCommandGetsItsReplyLength();
+    void invalidFramesAreIgnored_data();
+    void invalidFramesAreIgnored();
+    void connectReplyCarriesTheVersionOfTheLine();
+    void factoryProgramsAreCompleteImages();
+    void pagesAreWrittenAndReadBack();
+    void saveRecallAndDeleteWorkOnProgramSlots();
+    void bandCommandsLandInTheCurrentBank();
+    void filterCommandsLandInTheChannelRecord_data();
+    void filterCommandsLandInTheChannelRecord();
+    void eqSwitchSetsTheAllBypassBit();
+    void setupBlockAndSystemParameters();
+    void panelLockShowsInTheConnectReply();
+    void logoPagesAreStoredAndAcknowledgedByNumber();
+    void effectModeChangeSendsTheModeParameters();
+    void codeTablesAndRecallVolumeRoundTrip();
+    void faultsChangeTheReply();
+    void faultsApplyToTheirCommandsOnly();
+    void logKeepsEveryAcceptedCommand();
+};
+
+void tst_deviceemulator::everyCommandGetsItsReplyLength_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<int>("length");
+
+    QTest::newRow("0 spare query") << 0 << QByteArray() << 15;
+    QTest::newRow("1 ping") << 1 << QByteArray() << 0;
+    QTest::newRow("2 connect") << 2 << QByteArray() << 12;
+    QTest::newRow("3 disconnect") << 3 << QByteArray() << 0;
+    QTest::newRow("5 send check") << 5 << QByteArray() << 0;
+    QTest::newRow("16 panel lock") << 16 << QByteArray(8, '\0') << 1;
+    QTest::newRow("18 logo page") << 18 << page(3, 0, 0).mid(1) << 1;
+    QTest::newRow("32 band") << 32 << QByteArray::fromHex("07002F00FA002300") << 0;
+    QTest::newRow("33 eq switch") << 33 << QByteArray::fromHex("000701") << 1;
+    QTest::newRow("34 band gain") << 34 << QByteArray::fromHex("0001F00000") << 0;
+    QTest::newRow("51 comp attack") << 51 << QByteArray::fromHex("000102") << 0;
+    QTest::newRow("53 block") << 53 << QByteArray(40, '\0') << 0;
+    QTest::newRow("64 mic param") << 64 << QByteArray::fromHex("2501") << 0;
+    QTest::newRow("64 mic filter") << 64 << QByteArray::fromHex("05100002") << 0;
+    QTest::newRow("65 effect param") << 65 << QByteArray::fromHex("1005") << 1;
+    QTest::newRow("65 effect param 16") << 65 << QByteArray::fromHex("120501") << 1;
+    QTest::newRow("65 echo mode") << 65 << QByteArray::fromHex("1502") << 19;
+    QTest::newRow("65 reverb mode") << 65 << QByteArray::fromHex("3403") << 14;
+    QTest::newRow("65 effect filter") << 65 << QByteArray::fromHex("1C100002") << 0;
+    QTest::newRow("81 delay") << 81 << QByteArray::fromHex("142C81") << 0;
+    QTest::newRow("85 spare module") << 85 << QByteArray::fromHex("0101") << 0;
+    QTest::newRow("100 spare") << 100 << QByteArray::fromHex("0101") << 0;
+    QTest::newRow("160 status") << 160 << QByteArray() << 2;
+    QTest::newRow("208 spare") << 208 << QByteArray::fromHex("0102") << 0;
+    QTest::newRow("209 system param") << 209 << QByteArray::fromHex("1401") << 0;
+    QTest::newRow("210 write setup") << 210 << QByteArray(33, '\0') << 0;
+    QTest::newRow("211 read setup") << 211 << QByteArray() << 33;
+    QTest::newRow("212 write ir") << 212 << QByteArray(70, '\0') << 0;
+    QTest::newRow("213 read ir") << 213 << QByteArray() << 70;
+    QTest::newRow("214 write rs232") << 214 << QByteArray(70, '\0') << 0;
+    QTest::newRow("215 read rs232") << 215 << QByteArray() << 70;
+    QTest::newRow("217 acked param") << 217 << QByteArray::fromHex("0101") << 1;
+    QTest::newRow("219 block64") << 219 << QByteArray() << 64;
+    QTest::newRow("240 write page") << 240 << page(1, 0, 0) << 0;
+    QTest::newRow("241 read page") << 241 << QByteArray::fromHex("0000") << 66;
+    QTest::newRow("242 save") << 242 << QByteArray(16, 'a') << 0;
+    QTest::newRow("243 recall") << 243 << QByteArray::fromHex("01") << 0;
+    QTest::newRow("244 delete") << 244 << QByteArray::fromHex("05") << 0;
+    QTest::newRow("245 program block") << 245 << QByteArray(16, '\0') << 0;
+    QTest::newRow("246 read name") << 246 << QByteArray::fromHex("01") << 17;
+    QTest::newRow("247 set recall volume") << 247 << QByteArray::fromHex("01") << 0;
+    QTest::newRow("248 get recall volume") << 248 << QByteArray() << 1;
+    QTest::newRow("unknown raw command") << 0x77 << QByteArray::fromHex("0102") << 0;
+}
+
+void tst_deviceemulator::everyCommandGetsItsReplyLength()
+{
+    QFETCH(int, code);
+    QFETCH(QByteArray, payload);
+    QFETCH(int, length);
+    DeviceEmulator device;
+    QCOMPARE(ask(device, code, payload).size(), length);
+    QCOMPARE(devsim::replyLengthFor(static_cast<std::uint8_t>(code), payload), length);
+}
+
+void tst_deviceemulator::invalidFramesAreIgnored_data()
+{
+    QTest::addColumn<QByteArray>("frame");
+    QTest::newRow("bad checksum") << QByteArray::fromHex("112233A301D30055445566");
+    QTest::newRow("wrong trailer") << QByteArray::fromHex("112233A301D30054445567");
+    QTest::newRow("reply header") << QByteArray::fromHex("445566A301D30054112233");
+    QTest::newRow("wrong fixed byte") << QByteArray::fromHex("112233A401D30054445566");
+    QTest::newRow("short") << QByteArray::fromHex("112233A301D30054");
+    QTest::newRow("length byte too large") << QByteArray::fromHex("112233A301D30154445566");
+}
+
+void tst_deviceemulator::invalidFramesAreIgnored()
+{
+    QFETCH(QByteArray, frame);
+    DeviceEmulator device;
+    QVERIFY(!device.handleFrame(frame, Transport::Serial));
+    QCOMPARE(device.rejectedFrames(), 1);
+    QCOMPARE(device.receivedCount(), 0);
+    QVERIFY(device.handleFrame(QByteArray::fromHex("112233A301D30054445566"), Transport::Serial));
+}
+
+void tst_deviceemulator::connectReplyCarriesTheVersionOfTheLine()
+{
+    DeviceEmulator device;
+    QCOMPARE(int(ask(device, 2, {}, Transport::Usb).at(10)), 1);
+    QCOMPARE(int(ask(device, 2, {}, Transport::Serial).at(10)), 10);
+    device.setDeviceInfo(QByteArray::fromHex("010203040106070800000B0C"));
+    device.setVersion(Transport::Usb, 10);
+    QCOMPARE(ask(device, 2, {}, Transport::Usb), QByteArray::fromHex("010203040106070800000A0C"));
+}
+
+void tst_deviceemulator::factoryProgramsAreCompleteImages()
+{
+    DeviceEmulator device;
+    const QByteArray image = device.currentProgram();
+    QCOMPARE(image.size(), 2688);
+    QCOMPARE(image.right(2), QByteArray::fromHex("A55A"));
+    QVERIFY(device.programInUse(0));
+    QVERIFY(device.programInUse(1));
+    QVERIFY(!device.programInUse(15));
+    // Main L sing band 0: 0 dB.
+    QCOMPARE(static_cast<unsigned char>(image.at(1088 + 2)) | static_cast<unsigned char>(image.at(1088 + 3)) << 8, 240);
+}
+
+void tst_deviceemulator::pagesAreWrittenAndReadBack()
+{
+    DeviceEmulator device;
+    QCOMPARE(ask(device, 240, page(5, 41, '\x33')), QByteArray());
+    QCOMPARE(ask(device, 241, QByteArray::fromHex("0529")), QByteArray::fromHex("0529") + QByteArray(64, '\x33'));
+    QCOMPARE(device.programImage(5).mid(41 * 64), QByteArray(64, '\x33'));
+    // Out of range: answered, nothing stored.
+    QCOMPARE(ask(device, 241, QByteArray::fromHex("102A")), QByteArray::fromHex("102A") + QByteArray(64, '\0'));
+    ask(device, 240, page(16, 0, 1));
+}
+
+void tst_deviceemulator::saveRecallAndDeleteWorkOnProgramSlots()
+{
+    DeviceEmulator device;
+    ask(device, 240, page(0, 3, '\x77'));
+    QCOMPARE(ask(device, 242, QByteArray(1, '\x09') + QByteArray("Party night    ")), QByteArray());
+    QVERIFY(device.programInUse(9));
+    QCOMPARE(device.programImage(9).mid(3 * 64, 64), QByteArray(64, '\x77'));
+    QCOMPARE(ask(device, 246, QByteArray(1, '\x09')), QByteArray::fromHex("0901") + QByteArray("Party night    "));
+
+    ask(device, 243, QByteArray(1, '\x02'));
+    QCOMPARE(device.currentProgram(), device.programImage(2));
+    ask(device, 243, QByteArray(1, '\x09'));
+    QCOMPARE(device.currentProgram().mid(3 * 64, 64), QByteArray(64, '\x77'));
+
+    ask(device, 244, QByteArray(1, '\x09'));
+    QVERIFY(!device.programInUse(9));
+    QCOMPARE(ask(device, 246, QByteArray(1, '\x09')), QByteArray::fromHex("0900") + QByteArray(15, ' '));
+    // An empty slot is not recalled.
+    ask(device, 240, page(0, 3, '\x01'));
+    ask(device, 243, QByteArray(1, '\x09'));
+    QCOMPARE(device.currentProgram().mid(3 * 64, 64), QByteArray(64, '\x01'));
+}
+
+void tst_deviceemulator::bandCommandsLandInTheCurrentBank()
+{
+    DeviceEmulator device;
+    ask(device, 32, QByteArray::fromHex("07022F00FA002312"));
+    QCOMPARE(device.currentProgram().mid(1088 + 12, 6), QByteArray::fromHex("2F00FA002312"));
+    ask(device, 34, QByteArray::fromHex("0702040100"));
+    QCOMPARE(device.currentProgram().mid(1088 + 12, 6), QByteArray::fromHex("2F0004012312"));
+    // Dance mode (system parameter 14): output bands go to the dance record.
+    ask(device, 209, QByteArray::fromHex("0E01"));
+    ask(device, 32, QByteArray::fromHex("0400010002000300"));
+    QCOMPARE(device.currentProgram().mid(1508, 6), QByteArray::fromHex("010002000300"));
+    // Inputs have one record; a band past the channel's count is ignored.
+    ask(device, 32, QByteArray::fromHex("0B04AAAAAAAAAAAA"));
+    QCOMPARE(device.currentProgram().mid(2560 + 24, 6), QByteArray::fromHex("AAAAAAAAAAAA"));
+    const QByteArray before = device.currentProgram();
+    ask(device, 32, QByteArray::fromHex("0B05BBBBBBBBBBBB"));
+    ask(device, 32, QByteArray::fromHex("0C00BBBBBBBBBBBB"));
+    QCOMPARE(device.currentProgram(), before);
+}
+
+void tst_deviceemulator::filterCommandsLandInTheChannelRecord_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<int>("offset");
+    QTest::newRow("mic A HPF") << 64 << 5 << 41;
+    QTest::newRow("mic B LPF") << 64 << 22 << 70;
+    QTest::newRow("echo HPF") << 65 << 5 << 94;
+    QTest::newRow("reverb LPF") << 65 << 9 << 2654;
+    QTest::newRow("music R HPF") << 80 << 21 << 231;
+    QTest::newRow("main R HPF") << 81 << 21 << 305;
+    QTest::newRow("sub LPF") << 82 << 6 << 349;
+    QTest::newRow("centre HPF") << 83 << 5 << 387;
+    QTest::newRow("surround R LPF") << 84 << 22 << 474;
+}
+
+void tst_deviceemulator::filterCommandsLandInTheChannelRecord()
+{
+    QFETCH(int, code);
+    QFETCH(int, id);
+    QFETCH(int, offset);
+    DeviceEmulator device;
+    QByteArray payload = QByteArray::fromHex("2C0103");
+    payload.prepend(char(id));
+    ask(device, code, payload);
+    QCOMPARE(device.currentProgram().mid(offset, 3), QByteArray::fromHex("2C0103"));
+}
+
+void tst_deviceemulator::eqSwitchSetsTheAllBypassBit()
+{
+    DeviceEmulator device;
+    ask(device, 33, QByteArray::fromHex("000801"));
+    QCOMPARE(int(device.currentProgram().at(1995)), 1);
+    ask(device, 33, QByteArray::fromHex("000800"));
+    QCOMPARE(int(device.currentProgram().at(1995)), 0);
+    ask(device, 33, QByteArray::fromHex("010302"));
+    QCOMPARE(device.eqMode(3), 2);
+}
+
+void tst_deviceemulator::setupBlockAndSystemParameters()
+{
+    DeviceEmulator device;
+    QByteArray setup(33, '\0');
+    for (int i = 0; i < 33; ++i)
+        setup[i] = char(i + 1);
+    ask(device, 210, setup);
+    QCOMPARE(ask(device, 211), setup);
+    ask(device, 209, QByteArray::fromHex("1763"));
+    QCOMPARE(int(ask(device, 211).at(23)), 0x63);
+    QCOMPARE(int(device.currentProgram().at(2090 + 23)), 0x63);
+}
+
+void tst_deviceemulator::panelLockShowsInTheConnectReply()
+{
+    DeviceEmulator device;
+    QCOMPARE(ask(device, 16, QByteArray::fromHex("0101040231323320")), QByteArray::fromHex("01"));
+    QVERIFY(device.isPanelLocked());
+    QCOMPARE(ask(device, 2).left(4), QByteArray::fromHex("01010402"));
+    ask(device, 16, QByteArray::fromHex("0000000031323320"));
+    QVERIFY(!device.isPanelLocked());
+    QCOMPARE(ask(device, 2).left(4), QByteArray::fromHex("00000000"));
+}
+
+void tst_deviceemulator::logoPagesAreStoredAndAcknowledgedByNumber()
+{
+    DeviceEmulator device;
+    for (int p = 0; p < 16; ++p)
+        QCOMPARE(ask(device, 18, page(p, 0, char(p)).remove(1, 1)), QByteArray(1, char(p)));
+    QCOMPARE(device.logoPage(7), QByteArray(64, '\x07'));
+}
+
+void tst_deviceemulator::effectModeChangeSendsTheModeParameters()
+{
+    DeviceEmulator device;
+    ask(device, 65, QByteArray::fromHex("1605")); // echo 2 delay
+    ask(device, 65, QByteArray::fromHex("1740")); // echo 2 depth
+    ask(device, 65, QByteArray::fromHex("1F09")); // echo 2 pre-delay
+    const QByteArray echo = ask(device, 65, QByteArray::fromHex("1502"));
+    QCOMPARE(echo.left(4), QByteArray::fromHex("15054000"));
+    QCOMPARE(int(echo.at(18)), 9);
+    QCOMPARE(int(device.effectParam(21)), 2);
+    ask(device, 65, QByteArray::fromHex("321E")); // reverb pre-delay 30
+    QCOMPARE(ask(device, 65, QByteArray::fromHex("3401")).left(2), QByteArray::fromHex("341E"));
+}
+
+void tst_deviceemulator::codeTablesAndRecallVolumeRoundTrip()
+{
+    DeviceEmulator device;
+    const QByteArray ir(70, '\x42');
+    const QByteArray rs232(70, '\x24');
+    ask(device, 212, ir);
+    ask(device, 214, rs232);
+    QCOMPARE(ask(device, 213), ir);
+    QCOMPARE(ask(device, 215), rs232);
+    ask(device, 247, QByteArray::fromHex("01"));
+    QCOMPARE(ask(device, 248), QByteArray::fromHex("01"));
+    device.setStatusBytes(5, 6);
+    QCOMPARE(ask(device, 160), QByteArray::fromHex("0506"));
+}
+
+void tst_deviceemulator::faultsChangeTheReply()
+{
+    DeviceEmulator device;
+    const QByteArray statusRequest = request(160, {});
+    const QByteArray good = device.handleFrame(statusRequest, Transport::Usb)->bytes;
+    QCOMPARE(good, QByteArray::fromHex("445566A301A00200002311" "2233"));
+
+    device.misbehaveNext(1, Fault::BadChecksum);
+    QCOMPARE(device.handleFrame(statusRequest, Transport::Usb)->bytes, QByteArray::fromHex("445566A301A00200002411" "2233"));
+    device.misbehaveNext(1, Fault::WrongTrailer);
+    QCOMPARE(device.handleFrame(statusRequest, Transport::Usb)->bytes, good.chopped(1));
+    device.misbehaveNext(1, Fault::Garbage, 3);
+    QCOMPARE(device.handleFrame(statusRequest, Transport::Usb)->bytes, QByteArray::fromHex("00FF13") + good);
+    device.misbehaveNext(1, Fault::LateReply, 700);
+    QCOMPARE(device.handleFrame(statusRequest, Transport::Usb)->delayMs, 700);
+    device.misbehaveNext(1, Fault::LateSecondReport, 90);
+    QCOMPARE(device.handleFrame(statusRequest, Transport::Usb)->splitDelayMs, 90);
+    device.misbehaveNext(1, Fault::NoReply);
+    QVERIFY(!device.handleFrame(statusRequest, Transport::Usb));
+    device.misbehaveNext(1, Fault::Unplug);
+    QVERIFY(device.handleFrame(statusRequest, Transport::Usb)->unplug);
+    // Every fault was used up.
+    QCOMPARE(device.handleFrame(statusRequest, Transport::Usb)->bytes, good);
+}
+
+void tst_deviceemulator::faultsApplyToTheirCommandsOnly()
+{
+    DeviceEmulator device;
+    device.misbehaveOnCode(160, Fault::NoReply, 0, 2);
+    QCOMPARE(ask(device, 1), QByteArray());
+    QCOMPARE(ask(device, 160), QByteArray("no reply"));
+    QCOMPARE(ask(device, 160), QByteArray("no reply"));
+    QCOMPARE(ask(device, 160).size(), 2);
+    device.misbehaveOnCode(1, Fault::NoReply);
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(ask(device, 1), QByteArray("no reply"));
+    device.clearMisbehaviour();
+    QCOMPARE(ask(device, 1), QByteArray());
+    device.overrideReply(1, QByteArray::fromHex("AABB"));
+    QCOMPARE(ask(device, 1), QByteArray::fromHex("AABB"));
+}
+
+void tst_deviceemulator::logKeepsEveryAcceptedCommand()
+{
+    DeviceEmulator device;
+    ask(device, 32, QByteArray::fromHex("07002F00FA002300"), Transport::Serial);
+    device.misbehaveNext(1, Fault::NoReply);
+    ask(device, 160);
+    device.misbehaveNext(1, Fault::Unplug);
+    ask(device, 3);
+    device.handleFrame(QByteArray::fromHex("112233A301D30055445566"), Transport::Usb);
+    QCOMPARE(device.receivedCodes(), (QList<int>{32, 160}));
+    const devsim::ReceivedCommand first = device.receivedCommands().at(0);
+    QCOMPARE(first.payload, QByteArray::fromHex("07002F00FA002300"));
+    QVERIFY(first.transport == Transport::Serial);
+    QCOMPARE(device.rejectedFrames(), 1);
+    device.clearLog();
+    QCOMPARE(device.receivedCount(), 0);
+}
+
+QTEST_APPLESS_MAIN(tst_deviceemulator)
+#include "tst_deviceemulator.moc"
