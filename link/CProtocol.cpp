@@ -97,7 +97,8 @@ void CProtocol::postCommand(CommandPacket *packet)
     // Neither transport can carry a frame over 128 bytes, and the USB reader keeps no
     // more: such a record would overrun the frame buffers, so it is never queued.
     if (packet->length > PAYLOAD_MAX || packet->replyLength > PAYLOAD_MAX) {
-        qDebug() << "refused cmd" << int(packet->code) << "length" << int(packet->length) << "reply" << int(packet->replyLength);
+        qDebug() << "refused cmd" << int(packet->code) << "length" << int(packet->length) << "reply"
+                 << int(packet->replyLength);
         ++m_refused;
         delete packet;
         return;

@@ -15,8 +15,7 @@ constexpr int OUTPUT_REPORT_SIZE = 65;
 constexpr int SHORT_REPLY_MAX_DATA = 53;
 } // namespace
 
-usb_com::usb_com(unsigned short vendorId, unsigned short productId)
-    : m_vendorId(vendorId), m_productId(productId)
+usb_com::usb_com(unsigned short vendorId, unsigned short productId) : m_vendorId(vendorId), m_productId(productId)
 {
 }
 

@@ -68,15 +68,21 @@ void tst_FrameCodec::requestFrameBytes_data()
     // Band command of channel 7, band 0, frequency index 47, gain 250, Q 35, type 0: the
     // checksum 380 wraps to 0x7C.
     QTest::newRow("band, checksum wraps") << 0x20 << QByteArray::fromHex("07002F00FA002300")
-                                          << QByteArray::fromHex("112233A30120080700" "2F00FA0023007C445566");
+                                          << QByteArray::fromHex("112233A30120080700"
+                                                                 "2F00FA0023007C445566");
     QTest::newRow("setup read, no payload") << 0xD3 << QByteArray() << QByteArray::fromHex("112233A301D30054445566");
-    QTest::newRow("ping") << 0x01 << QByteArray() << QByteArray::fromHex("112233A3010100024455" "66");
+    QTest::newRow("ping") << 0x01 << QByteArray()
+                          << QByteArray::fromHex("112233A3010100024455"
+                                                 "66");
     // Frame ends come from the length byte: a payload holding the trailer is sent whole.
     QTest::newRow("payload holds the trailer")
         << 0x40 << QByteArray::fromHex("445566") << QByteArray::fromHex("112233A301400344556643445566");
-    QTest::newRow("payload holds the header")
-        << 0xF1 << QByteArray::fromHex("112233") << QByteArray::fromHex("112233A301F103112233" "5B445566");
-    QTest::newRow("code 0 sums to 1") << 0x00 << QByteArray() << QByteArray::fromHex("112233A30100000144" "5566");
+    QTest::newRow("payload holds the header") << 0xF1 << QByteArray::fromHex("112233")
+                                              << QByteArray::fromHex("112233A301F103112233"
+                                                                     "5B445566");
+    QTest::newRow("code 0 sums to 1") << 0x00 << QByteArray()
+                                      << QByteArray::fromHex("112233A30100000144"
+                                                             "5566");
 }
 
 void tst_FrameCodec::requestFrameBytes()
@@ -126,23 +132,38 @@ void tst_FrameCodec::parserCompletesValidReplies_data()
     QTest::addColumn<int>("replyCode");
     QTest::addColumn<QByteArray>("data");
 
-    QTest::newRow("band acknowledgement") << 0 << QByteArray::fromHex("445566A3012000211122" "33") << 0x20
-                                          << QByteArray();
-    QTest::newRow("status bytes") << 2 << QByteArray::fromHex("445566A301A0020507" "2F112233") << 0xA0
-                                  << QByteArray::fromHex("0507");
+    QTest::newRow("band acknowledgement") << 0
+                                          << QByteArray::fromHex("445566A3012000211122"
+                                                                 "33")
+                                          << 0x20 << QByteArray();
+    QTest::newRow("status bytes") << 2
+                                  << QByteArray::fromHex("445566A301A0020507"
+                                                         "2F112233")
+                                  << 0xA0 << QByteArray::fromHex("0507");
     // The reply code is recorded, not compared with the request.
-    QTest::newRow("other reply code") << 1 << QByteArray::fromHex("445566A30199015A" "75112233") << 0x99
-                                      << QByteArray::fromHex("5A");
+    QTest::newRow("other reply code") << 1
+                                      << QByteArray::fromHex("445566A30199015A"
+                                                             "75112233")
+                                      << 0x99 << QByteArray::fromHex("5A");
     // Data length 0 goes straight to the checksum, even when data were expected.
-    QTest::newRow("empty reply where data expected") << 12 << QByteArray::fromHex("445566A3010200031122" "33")
+    QTest::newRow("empty reply where data expected") << 12
+                                                     << QByteArray::fromHex("445566A3010200031122"
+                                                                            "33")
                                                      << 0x02 << QByteArray();
-    QTest::newRow("noise before the header") << 1 << QByteArray::fromHex("00FF4411445566A30111" "01AB" "3E112233")
+    QTest::newRow("noise before the header") << 1
+                                             << QByteArray::fromHex("00FF4411445566A30111"
+                                                                    "01AB"
+                                                                    "3E112233")
                                              << 0x11 << QByteArray::fromHex("AB");
     // The data bytes are counted against the expected length: a frame announcing fewer
     // bytes than expected still fills the expected count, here with the real checksum
     // taken as data, and completes when the sum matches the next byte.
-    QTest::newRow("counted against the expected length")
-        << 2 << QByteArray::fromHex("445566A30130017F" "31" "62" "112233") << 0x30 << QByteArray::fromHex("7F31");
+    QTest::newRow("counted against the expected length") << 2
+                                                         << QByteArray::fromHex("445566A30130017F"
+                                                                                "31"
+                                                                                "62"
+                                                                                "112233")
+                                                         << 0x30 << QByteArray::fromHex("7F31");
 }
 
 void tst_FrameCodec::parserCompletesValidReplies()
@@ -168,14 +189,27 @@ void tst_FrameCodec::parserRejectsMalformedReplies_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("finalState");
 
-    QTest::newRow("wrong checksum waits for the right one")
-        << 0 << QByteArray::fromHex("445566A3012000221122" "33") << 10;
-    QTest::newRow("missing last trailer byte") << 0 << QByteArray::fromHex("445566A301200021112" "2") << 13;
-    QTest::newRow("request header instead of reply header")
-        << 0 << QByteArray::fromHex("112233A3012000211122" "33") << 0;
+    QTest::newRow("wrong checksum waits for the right one") << 0
+                                                            << QByteArray::fromHex("445566A3012000221122"
+                                                                                   "33")
+                                                            << 10;
+    QTest::newRow("missing last trailer byte") << 0
+                                               << QByteArray::fromHex("445566A301200021112"
+                                                                      "2")
+                                               << 13;
+    QTest::newRow("request header instead of reply header") << 0
+                                                            << QByteArray::fromHex("112233A3012000211122"
+                                                                                   "33")
+                                                            << 0;
     // More data than expected: the byte after the expected ones is taken as the checksum.
-    QTest::newRow("more data than expected") << 1 << QByteArray::fromHex("445566A301A0020507" "2F112233") << 10;
-    QTest::newRow("wrong fixed byte does not restart") << 0 << QByteArray::fromHex("445566A4A3" "02") << 6;
+    QTest::newRow("more data than expected") << 1
+                                             << QByteArray::fromHex("445566A301A0020507"
+                                                                    "2F112233")
+                                             << 10;
+    QTest::newRow("wrong fixed byte does not restart") << 0
+                                                       << QByteArray::fromHex("445566A4A3"
+                                                                              "02")
+                                                       << 6;
     QTest::newRow("truncated after the header") << 0 << QByteArray::fromHex("445566") << 5;
 }
 

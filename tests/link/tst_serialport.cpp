@@ -17,7 +17,8 @@ namespace {
 
 int openDescriptorCount()
 {
-    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size());
+    return int(
+        QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size());
 }
 
 bool writeAll(CWinSerialPort &port, const QByteArray &bytes)
@@ -222,7 +223,8 @@ void tst_serialport::frameAndReplyTravelOverTheLine()
     CWinSerialPort port;
     port.setPort(1);
     QVERIFY(port.open());
-    QVERIFY(writeAll(port, QByteArray::fromHex("112233A301A0002144" "5566")));
+    QVERIFY(writeAll(port, QByteArray::fromHex("112233A301A0002144"
+                                               "5566")));
     QCOMPARE(readAvailable(port, 2000, 13).toHex(), QByteArray("445566a301a00203042a112233"));
     QCOMPARE(m_emulator->serialDevice().receivedCodes(), QList<int>{0xA0});
 }

@@ -102,7 +102,8 @@ void tst_usbcom::cleanup()
 
 void tst_usbcom::shortFrameGoesOutAsOneReport()
 {
-    const QByteArray frame = QByteArray::fromHex("112233A30120080700" "2F00FA0023007C445566");
+    const QByteArray frame = QByteArray::fromHex("112233A30120080700"
+                                                 "2F00FA0023007C445566");
     QCOMPARE(send(*m_usb, frame), 19);
     const QList<QByteArray> reports = EmulatorFixture::hid().outputReports();
     QCOMPARE(reports.size(), 1);
@@ -168,8 +169,10 @@ void tst_usbcom::replySizeAroundOneReport()
 void tst_usbcom::malformedReportsYieldNothing_data()
 {
     QTest::addColumn<QByteArray>("report");
-    QTest::newRow("header 44 55 67") << QByteArray::fromHex("445567A3012000211122" "33");
-    QTest::newRow("trailer one byte late") << QByteArray::fromHex("445566A301200021001122" "33");
+    QTest::newRow("header 44 55 67") << QByteArray::fromHex("445567A3012000211122"
+                                                            "33");
+    QTest::newRow("trailer one byte late") << QByteArray::fromHex("445566A301200021001122"
+                                                                  "33");
     QTest::newRow("last trailer byte missing") << QByteArray::fromHex("445566A3012000211122");
     // A length byte above 117 cannot belong to a 128-byte frame; nothing past it is read.
     QTest::newRow("length byte 118") << QByteArray::fromHex("445566A30120") + QByteArray(1, char(118));

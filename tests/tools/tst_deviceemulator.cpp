@@ -348,10 +348,12 @@ void tst_deviceemulator::faultsChangeTheReply()
     DeviceEmulator device;
     const QByteArray statusRequest = request(160, {});
     const QByteArray good = device.handleFrame(statusRequest, Transport::Usb)->bytes;
-    QCOMPARE(good, QByteArray::fromHex("445566A301A00200002311" "2233"));
+    QCOMPARE(good, QByteArray::fromHex("445566A301A00200002311"
+                                       "2233"));
 
     device.misbehaveNext(1, Fault::BadChecksum);
-    QCOMPARE(device.handleFrame(statusRequest, Transport::Usb)->bytes, QByteArray::fromHex("445566A301A00200002411" "2233"));
+    QCOMPARE(device.handleFrame(statusRequest, Transport::Usb)->bytes, QByteArray::fromHex("445566A301A00200002411"
+                                                                                           "2233"));
     device.misbehaveNext(1, Fault::WrongTrailer);
     QCOMPARE(device.handleFrame(statusRequest, Transport::Usb)->bytes, good.chopped(1));
     device.misbehaveNext(1, Fault::Garbage, 3);

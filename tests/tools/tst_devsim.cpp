@@ -43,7 +43,8 @@ void tst_devsim::servesAPseudoTerminalUntilStopped()
     CWinSerialPort port;
     port.setPort(1);
     QVERIFY(port.open());
-    for (char b : QByteArray::fromHex("112233A3010200034455" "66"))
+    for (char b : QByteArray::fromHex("112233A3010200034455"
+                                      "66"))
         QVERIFY(port.writeByte(static_cast<unsigned char>(b)));
     QByteArray reply;
     QElapsedTimer clock;

@@ -68,18 +68,18 @@ struct ChannelLayout
 };
 
 constexpr ChannelLayout CHANNELS[12] = {
-    {{41, 1988, 518}, {41, 1988, 518}, 15},         // 0 mic A
-    {{67, 1989, 638}, {67, 1989, 638}, 15},         // 1 mic B
-    {{204, 1991, 848}, {204, 1991, 848}, 10},       // 2 music L
-    {{231, 1992, 968}, {231, 1992, 968}, 10},       // 3 music R
-    {{346, 1997, 1448}, {359, 1998, 1508}, 3},      // 4 subwoofer
-    {{387, 1999, 1568}, {400, 2000, 1658}, 3},      // 5 centre
-    {{94, 1990, 758}, {94, 1990, 758}, 5},          // 6 echo
-    {{262, 1993, 1088}, {276, 1994, 1178}, 10},     // 7 main L
-    {{305, 1995, 1268}, {318, 1996, 1358}, 10},     // 8 main R
-    {{428, 2001, 1748}, {442, 2002, 1808}, 5},      // 9 surround L
-    {{471, 2003, 1868}, {484, 2004, 1928}, 5},      // 10 surround R
-    {{2651, 2650, 2560}, {2651, 2650, 2560}, 5},    // 11 reverb
+    {{41, 1988, 518}, {41, 1988, 518}, 15},      // 0 mic A
+    {{67, 1989, 638}, {67, 1989, 638}, 15},      // 1 mic B
+    {{204, 1991, 848}, {204, 1991, 848}, 10},    // 2 music L
+    {{231, 1992, 968}, {231, 1992, 968}, 10},    // 3 music R
+    {{346, 1997, 1448}, {359, 1998, 1508}, 3},   // 4 subwoofer
+    {{387, 1999, 1568}, {400, 2000, 1658}, 3},   // 5 centre
+    {{94, 1990, 758}, {94, 1990, 758}, 5},       // 6 echo
+    {{262, 1993, 1088}, {276, 1994, 1178}, 10},  // 7 main L
+    {{305, 1995, 1268}, {318, 1996, 1358}, 10},  // 8 main R
+    {{428, 2001, 1748}, {442, 2002, 1808}, 5},   // 9 surround L
+    {{471, 2003, 1868}, {484, 2004, 1928}, 5},   // 10 surround R
+    {{2651, 2650, 2560}, {2651, 2650, 2560}, 5}, // 11 reverb
 };
 
 constexpr int SYSTEM_PARAMS_OFFSET = 2090;
@@ -95,12 +95,12 @@ struct FilterTarget
     bool highPass;
 };
 constexpr FilterTarget FILTERS[] = {
-    {C_MIC, 5, 0, true},       {C_MIC, 6, 0, false},      {C_MIC, 21, 1, true},      {C_MIC, 22, 1, false},
-    {C_EFFECT, 5, 6, true},    {C_EFFECT, 6, 6, false},   {C_EFFECT, 8, 11, true},   {C_EFFECT, 9, 11, false},
-    {C_MUSIC, 5, 2, true},     {C_MUSIC, 6, 2, false},    {C_MUSIC, 21, 3, true},    {C_MUSIC, 22, 3, false},
-    {C_MAIN, 5, 7, true},      {C_MAIN, 6, 7, false},     {C_MAIN, 21, 8, true},     {C_MAIN, 22, 8, false},
-    {C_SUB, 5, 4, true},       {C_SUB, 6, 4, false},      {C_CENTER, 5, 5, true},    {C_CENTER, 6, 5, false},
-    {C_SURROUND, 5, 9, true},  {C_SURROUND, 6, 9, false}, {C_SURROUND, 21, 10, true}, {C_SURROUND, 22, 10, false},
+    {C_MIC, 5, 0, true},      {C_MIC, 6, 0, false},      {C_MIC, 21, 1, true},       {C_MIC, 22, 1, false},
+    {C_EFFECT, 5, 6, true},   {C_EFFECT, 6, 6, false},   {C_EFFECT, 8, 11, true},    {C_EFFECT, 9, 11, false},
+    {C_MUSIC, 5, 2, true},    {C_MUSIC, 6, 2, false},    {C_MUSIC, 21, 3, true},     {C_MUSIC, 22, 3, false},
+    {C_MAIN, 5, 7, true},     {C_MAIN, 6, 7, false},     {C_MAIN, 21, 8, true},      {C_MAIN, 22, 8, false},
+    {C_SUB, 5, 4, true},      {C_SUB, 6, 4, false},      {C_CENTER, 5, 5, true},     {C_CENTER, 6, 5, false},
+    {C_SURROUND, 5, 9, true}, {C_SURROUND, 6, 9, false}, {C_SURROUND, 21, 10, true}, {C_SURROUND, 22, 10, false},
 };
 
 std::uint8_t u8(const QByteArray &bytes, int i)
@@ -394,8 +394,7 @@ void DeviceEmulator::applyFilter(std::uint8_t code, const QByteArray &payload)
     for (const FilterTarget &target : FILTERS) {
         if (target.code != code || target.id != u8(payload, 0))
             continue;
-        const ChannelRecord &record =
-            danceBank() ? CHANNELS[target.channel].dance : CHANNELS[target.channel].sing;
+        const ChannelRecord &record = danceBank() ? CHANNELS[target.channel].dance : CHANNELS[target.channel].sing;
         const int at = record.filters + (target.highPass ? 0 : 3);
         m_programs[0].replace(at, 3, payload.mid(1, 3));
         return;
@@ -441,9 +440,9 @@ QByteArray DeviceEmulator::answer(std::uint8_t code, const QByteArray &payload, 
             m_effect[ECHO_MODE_TAG] = u8(payload, 1);
             QByteArray data(ECHO_READBACK_LENGTH, '\0');
             data[0] = ECHO_MODE_TAG;
-            data[1] = static_cast<char>(m_effect[22]); // echo 2 delay
-            data[2] = static_cast<char>(m_effect[23]); // echo 2 depth
-            data[3] = static_cast<char>(m_effect[20]); // echo into reverb
+            data[1] = static_cast<char>(m_effect[22]);  // echo 2 delay
+            data[2] = static_cast<char>(m_effect[23]);  // echo 2 depth
+            data[3] = static_cast<char>(m_effect[20]);  // echo into reverb
             data[18] = static_cast<char>(m_effect[31]); // echo 2 pre-delay
             return data;
         }

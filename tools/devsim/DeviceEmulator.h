@@ -35,10 +35,10 @@ struct ReceivedCommand
 // What a front end sends back for one request.
 struct ReplyPlan
 {
-    QByteArray bytes;      // whole reply (garbage included), possibly altered by a fault
-    int delayMs = 0;       // before the first byte
-    int splitDelayMs = 0;  // before byte 64 (the second USB report)
-    bool unplug = false;   // the device goes away; nothing is sent
+    QByteArray bytes;     // whole reply (garbage included), possibly altered by a fault
+    int delayMs = 0;      // before the first byte
+    int splitDelayMs = 0; // before byte 64 (the second USB report)
+    bool unplug = false;  // the device goes away; nothing is sent
 };
 
 // The device side of the protocol: validates request frames, keeps the state the editor

@@ -78,8 +78,8 @@ void HidEmulator::clearOutputReports()
 void HidEmulator::queueInputReport(const QByteArray &data, int delayMs)
 {
     std::lock_guard lock(m_mutex);
-    m_input.push_back({data.left(REPORT_SIZE).leftJustified(REPORT_SIZE, '\0'),
-                       Clock::now() + std::chrono::milliseconds(delayMs)});
+    m_input.push_back(
+        {data.left(REPORT_SIZE).leftJustified(REPORT_SIZE, '\0'), Clock::now() + std::chrono::milliseconds(delayMs)});
     m_changed.notify_all();
 }
 

@@ -29,8 +29,7 @@ long long nowMs()
 
 } // namespace
 
-PtyDeviceServer::PtyDeviceServer(DeviceEmulator *device, bool paced)
-    : m_device(device), m_paced(paced)
+PtyDeviceServer::PtyDeviceServer(DeviceEmulator *device, bool paced) : m_device(device), m_paced(paced)
 {
 }
 
