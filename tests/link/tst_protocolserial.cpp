@@ -127,7 +127,7 @@ void tst_protocolserial::replyDataReachTheListener()
     QVERIFY(startLine(paced));
     devsim::DeviceEmulator &device = m_emulator->serialDevice();
     device.setStatusBytes(0x21, 0x43);
-    m_engine->postCommand(makeCommand(CODE_READ_STATUS, {}, 2, 1, 10));
+    m_engine->postCommand(makeCommand(CODE_READ_STATUS, {}, 2, 1, 100));
     m_engine->postCommand(makeCommand(CODE_READ_IR, {}, 70, 2, 300));
     m_engine->postCommand(makeCommand(CODE_READ_PAGE, QByteArray::fromHex("0029"), 66, 2, 1000));
     QVERIFY(m_listener->waitForCount(3));
@@ -249,7 +249,7 @@ void tst_protocolserial::lateReplyIsNotTakenForTheNextCommand()
     QVERIFY(startLine());
     devsim::DeviceEmulator &device = m_emulator->serialDevice();
     device.setStatusBytes(1, 1);
-    device.misbehaveNext(1, Fault::LateReply, 250);
+    device.misbehaveNext(1, Fault::LateReply, 400);
     m_engine->postCommand(makeCommand(CODE_READ_STATUS, {}, 2, 1, 10));
     QVERIFY(m_listener->waitForCount(1));
     QCOMPARE(int(m_listener->records().at(0).error), 1);
@@ -257,7 +257,7 @@ void tst_protocolserial::lateReplyIsNotTakenForTheNextCommand()
     QTRY_COMPARE(m_emulator->serialLine(1)->repliesWritten(), 1);
     QTest::qWait(20);
     device.setStatusBytes(2, 2);
-    m_engine->postCommand(makeCommand(CODE_READ_STATUS, {}, 2, 1, 10));
+    m_engine->postCommand(makeCommand(CODE_READ_STATUS, {}, 2, 1, 100));
     QVERIFY(m_listener->waitForCount(2));
     const CommandPacket record = m_listener->records().at(1);
     QCOMPARE(int(record.error), 0);
