@@ -12,7 +12,6 @@ namespace {
 // The fill reaches below the plot (the grid ends at -27 dB) so its lower edge never shows.
 constexpr double kFillFloorDb = -50.0;
 constexpr float kFillAlpha = 0.15f;
-constexpr QRgb kTransparent = 0x00141414;
 
 QSize graphSize()
 {
@@ -80,9 +79,10 @@ void CAudioCurve::render()
     if (image && image->size() == size && key == m_renderedKey)
         return;
 
+    // Premultiplied: the format the painter blends from without converting every paint.
     if (!image || image->size() != size)
-        image = std::make_unique<QImage>(size, QImage::Format_ARGB32);
-    image->fill(kTransparent);
+        image = std::make_unique<QImage>(size, QImage::Format_ARGB32_Premultiplied);
+    image->fill(Qt::transparent);
     m_renderedKey = key;
     if (!calculator)
         return;

@@ -1,5 +1,6 @@
 #include "controls/CCoordinateCurve.h"
 
+#include "app/CNOVARIK.h"
 #include "controls/calc/CCoordinateCalculator.h"
 
 #include <QPainter>
@@ -19,9 +20,32 @@ constexpr double kGridRightHz = 20200.0;
 
 void CCoordinateCurve::paint(QPainter *painter)
 {
-    painter->fillRect(0, 0, 4000, 3000, Qt::black);
-    if (!calculator)
+    if (!calculator) {
+        painter->fillRect(0, 0, 4000, 3000, Qt::black);
         return;
+    }
+    GridKey key;
+    key.size = QSize(width, height);
+    key.graphWidth = appObject ? appObject->m_graphWidth : 0;
+    key.graphHeight = appObject ? appObject->m_graphHeight : 0;
+    key.minDb = calculator->minDb;
+    key.maxDb = calculator->maxDb;
+    key.offsetY = calculator->offsetY;
+    key.lineColor = lineColor;
+    key.highMarkDb = highMarkDb;
+    key.lowMarkDb = lowMarkDb;
+    if (m_grid.isNull() || !(key == m_gridKey)) {
+        m_grid = QImage(key.size, QImage::Format_RGB32);
+        QPainter gridPainter(&m_grid);
+        drawGrid(&gridPainter);
+        m_gridKey = key;
+    }
+    painter->drawImage(0, 0, m_grid);
+}
+
+void CCoordinateCurve::drawGrid(QPainter *painter)
+{
+    painter->fillRect(0, 0, 4000, 3000, Qt::black);
     CCoordinateCalculator &c = *calculator;
 
     QColor gridColor = lineColor;

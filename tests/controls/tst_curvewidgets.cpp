@@ -330,6 +330,7 @@ void tst_CurveWidgets::gridPaintsWithLinesFromOffLeft()
     CCoordinateCurve grid;
     grid.calculator = &calc;
     grid.setLineColor(QColor(91, 103, 103));
+    grid.setSize(878, 201);
     QImage image(878, 201, QImage::Format_ARGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -339,6 +340,17 @@ void tst_CurveWidgets::gridPaintsWithLinesFromOffLeft()
     QCOMPARE(image.pixel(5, 5), qRgb(0, 0, 0));
     QVERIFY(image.pixel(0, calc.dbToY(0.0)) != qRgb(0, 0, 0));
     QVERIFY(image.pixel(calc.freqToX(1000.0), 30) != qRgb(0, 0, 0));
+    QCOMPARE(image.pixel(calc.freqToX(1000.0) + 3, 30), qRgb(0, 0, 0));
+
+    // A new marker is drawn at once, the old one is gone.
+    const int markY = calc.dbToY(13.0);
+    const QRgb marked = image.pixel(20, markY);
+    grid.setHighMarkDb(5.0);
+    painter.begin(&image);
+    grid.paint(&painter);
+    painter.end();
+    QVERIFY(image.pixel(20, calc.dbToY(5.0)) == marked);
+    QVERIFY(image.pixel(20, markY) != marked);
 }
 
 QTEST_MAIN(tst_CurveWidgets)
