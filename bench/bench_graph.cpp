@@ -48,8 +48,7 @@ void sendMove(QWidget *w, int x, int y)
 void sendPress(QWidget *w, int x, int y)
 {
     const QPointF at(x, y);
-    QMouseEvent event(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
+    QMouseEvent event(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(w, &event);
 }
 

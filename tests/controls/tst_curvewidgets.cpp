@@ -4,6 +4,7 @@
 #include "controls/CCurveWidget.h"
 #include "controls/CHoverPoint.h"
 #include "controls/calc/CPEQCalculator.h"
+#include "link/SerialPortTable.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -74,6 +75,7 @@ private:
 
 void tst_CurveWidgets::initTestCase()
 {
+    qputenv(SerialPortTable::ENVIRONMENT_VARIABLE, "");
     m_app = new CNOVARIK;
     appObject = m_app;
     appObject->m_graphWidth = 878;

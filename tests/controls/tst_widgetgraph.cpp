@@ -6,6 +6,7 @@
 #include "device/PageEvents.h"
 #include "device/ProgramImage.h"
 #include "device/ValueTables.h"
+#include "link/SerialPortTable.h"
 #include "support/EventRecorder.h"
 #include "support/RecordingDevice.h"
 
@@ -98,6 +99,9 @@ private:
 
 void tst_WidgetGraph::init()
 {
+    Q_INIT_RESOURCE(orvex);
+    // The application object looks for serial ports; none of the machine's takes part.
+    qputenv(SerialPortTable::ENVIRONMENT_VARIABLE, "");
     programImage.fill(0);
     programImage[ImageOffset::MANUAL_MODE] = 1;
     m_app = new CNOVARIK;
@@ -197,6 +201,11 @@ void tst_WidgetGraph::constructionSelectsChannelOneAndShowsItsCurve()
     QCOMPARE(m_curve->m_curves.last(), static_cast<const IAUDIOCURVE *>(&m_graph->curve(1)));
     QCOMPARE(m_curve->m_curves.size(), 13);
     QCOMPARE(m_curve->m_hoverPoints.size(), 17);
+    for (CHoverPoint *p : m_curve->m_hoverPoints) {
+        QVERIFY(p->activeImage && p->activeImage->size() == QSize(24, 24));
+        QVERIFY(p->inactiveImage && p->inactiveImage->size() == QSize(24, 24));
+        QCOMPARE(p->labelColor, QColor(Qt::white));
+    }
     QVERIFY(m_graph->findChild<QWidget *>(QStringLiteral("THR_DanceAuto"))->isHidden());
     QVERIFY(m_graph->findChild<QLabel *>(QStringLiteral("labelbypass"))->isHidden());
     m_events = new EventRecorder(m_device);

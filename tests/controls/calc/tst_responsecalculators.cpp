@@ -4,6 +4,7 @@
 #include "controls/calc/CPEQCalculator.h"
 #include "controls/calc/CXoverCalculator.h"
 #include "device/ValueTables.h"
+#include "link/SerialPortTable.h"
 
 #include <QTest>
 
@@ -59,6 +60,7 @@ private:
 
 void tst_ResponseCalculators::initTestCase()
 {
+    qputenv(SerialPortTable::ENVIRONMENT_VARIABLE, "");
     m_app = new CNOVARIK;
     appObject = m_app;
 }
