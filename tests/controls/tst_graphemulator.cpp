@@ -76,6 +76,9 @@ void tst_GraphEmulator::cleanup()
     m_graph = nullptr;
     delete appObject;
     appObject = nullptr;
+    // Replies announced on the worker are handed to the GUI thread as queued calls on the
+    // model deleted above; they must not run in the next test.
+    QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
     m_emulator.reset();
 }
 
