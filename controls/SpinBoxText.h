@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QRegularExpression>
+#include <QString>
+
+// Shared text rules of the value spin boxes.
+namespace SpinBoxText {
+
+// The match a typed text is parsed with: one that covers the whole text when there is
+// one, else the first match a search finds. A search alone stops early on patterns made
+// of optional parts ("50ms" with the unit "0ms" would read as 50 instead of 5).
+QRegularExpressionMatch parseMatch(const QRegularExpression &pattern, const QString &text);
+
+// A number in C notation; an empty or unreadable text reads as 0.
+double readNumber(const QString &text);
+
+// Toward zero, held inside the int range: typed digits are unbounded.
+int truncated(double value);
+
+// value with the given number of decimals in the C locale, like "%.1f".
+QString fixed(double value, int decimals);
+
+// As fixed with one decimal, but "0.0" reads "0".
+QString fixedOneDecimalPlainZero(double value);
+
+// "(unit|suffix)": a unit group that also takes the box's own suffix, so that the box
+// reads back the text it shows whichever suffix the page gave it.
+QString unitGroup(const QString &unit, const QString &suffix);
+
+} // namespace SpinBoxText
