@@ -1,0 +1,5 @@
+#include "pages/mic/Formeffectpar.h"
+
+Formeffectpar::Formeffectpar(QWidget *parent) : QWidget(parent)
+{
+}
