@@ -2,12 +2,17 @@
 #include "app/CNOVARIK.h"
 #include "app/Fonts.h"
 #include "app/GuiNotices.h"
+#include "app/PagePointers.h"
 #include "app/SingleInstance.h"
 #include "device/IDEVICE.h"
 #include "device/PageEvents.h"
 #include "link/IPROTOCOL.h"
 #include "shell/CMainWindow.h"
+#include "shell/CWidgetDevice.h"
+#include "shell/FormChTool.h"
+#include "shell/FormToolButton.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
@@ -34,7 +39,9 @@ int main(int argc, char *argv[])
         return -1;
     }
 
+    // Every page attaches itself to the model while the page host builds it.
     auto *window = new CMainWindow;
+    recordPagePointers(window->widget);
 
     device->notifyRefresh(EV_SET_PAGE_TYPE, 2, 0);
     device->notifyRefresh(EV_STARTED, 0, 0);
@@ -52,7 +59,12 @@ int main(int argc, char *argv[])
 
     window->show();
 
+    if (auto *micA = pageFormChTool->findChild<QAbstractButton *>(QStringLiteral("btnmike")))
+        micA->setChecked(true);
+    pageFormChTool->selectChannel(CH_MIC_A);
+
     appObject->m_protocol->setLinkMode(LINK_USB);
+    pageFormToolButton->connectUsb();
 
     const int result = app->exec();
     delete styleFile;

@@ -2,19 +2,90 @@
 
 #include "app/CNOVARIK.h"
 #include "app/DelayMs.h"
+#include "controls/CWidgetGraph.h"
 #include "device/IDEVICE.h"
+#include "device/PageEvents.h"
+#include "device/ValueTables.h"
 #include "link/usb_com.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QTimer>
 #include <QTimerEvent>
 
-CMainWindow::CMainWindow(QWidget *parent)
-    : QMainWindow(parent)
+#include <array>
+
+namespace {
+
+constexpr int TICK_MS = 100;
+// A safety net: should the close sequence leave the event loop running, the program
+// still ends.
+constexpr int QUIT_FALLBACK_MS = 300000;
+
+struct LevelLabel
+{
+    const char *name;
+    int x;
+    int step; // y in multiples of the grid step
+};
+
+constexpr std::array<LevelLabel, 7> kLevelLabels = {{
+    {"label_9", 0, 1},
+    {"label_12", 3, 3},
+    {"label_10", 0, 5},
+    {"label_13", 3, 7},
+    {"label_14", 0, 9},
+    {"label_15", 0, 11},
+    {"label_23", 0, 13},
+}};
+
+struct FrequencyLabel
+{
+    const char *name;
+    double nominalHz;
+    int dx;
+    int width;
+};
+
+constexpr std::array<FrequencyLabel, 10> kFrequencyLabels = {{
+    {"label_16", 20, 11, 35},
+    {"label_24", 50, 11, 35},
+    {"label_20", 100, 6, 40},
+    {"label_17", 200, 6, 40},
+    {"label_25", 500, 11, 35},
+    {"label_21", 1000, 11, 40},
+    {"label_18", 2000, 11, 40},
+    {"label_26", 5000, 11, 40},
+    {"label_22", 10000, 8, 40},
+    {"label_19", 20000, 1, 40},
+}};
+
+// The frequency a label stands at is the first table step at or above its nominal value.
+double tableFrequencyAtLeast(double hz)
+{
+    for (int index = 0; index <= 394; ++index) {
+        const double tableHz = frequencyHzFromInt(index);
+        if (tableHz >= hz)
+            return tableHz;
+    }
+    return frequencyHzFromInt(394);
+}
+
+void place(QWidget *parent, const char *name, int x, int y, int width, int height)
+{
+    if (QWidget *child = parent->findChild<QWidget *>(QLatin1String(name)))
+        child->setGeometry(x, y, width, height);
+}
+
+} // namespace
+
+CMainWindow::CMainWindow(QWidget *parent) : QMainWindow(parent)
 {
     setupUi(this);
     qApp->installEventFilter(this);
-    startTimer(100);
+    startTimer(TICK_MS);
+    m_lastWidth = 1014;
+    m_lastHeight = 700;
 }
 
 bool CMainWindow::eventFilter(QObject *watched, QEvent *event)
@@ -38,6 +109,60 @@ void CMainWindow::timerEvent(QTimerEvent *)
     appObject->m_device->notifyTimeOut();
 }
 
+void CMainWindow::paintEvent(QPaintEvent *event)
+{
+    relayout();
+    QMainWindow::paintEvent(event);
+}
+
+void CMainWindow::resizeEvent(QResizeEvent *event)
+{
+    relayout();
+    QMainWindow::resizeEvent(event);
+}
+
+void CMainWindow::relayout()
+{
+    // Runs on every paint event: an unchanged size must cost nothing.
+    const int windowWidth = width();
+    const int windowHeight = height();
+    if (windowWidth == m_lastWidth && windowHeight == m_lastHeight)
+        return;
+    m_lastWidth = windowWidth;
+    m_lastHeight = windowHeight;
+
+    centralwidget->setGeometry(0, 0, windowWidth, windowHeight);
+    widget->setGeometry(0, 0, windowWidth, windowHeight);
+
+    const int hostWidth = widget->width();
+    const int hostHeight = widget->height();
+    widget->widget_3->setGeometry(3, 73, hostWidth, 410);
+    QWidget *graph = widget->widget_curve;
+    graph->setGeometry(0, 483, hostWidth, hostHeight - 480);
+
+    const int graphWidth = graph->width();
+    const int graphHeight = graph->height();
+    place(graph, "labelbypass", (graphWidth - 451) / 2, (graphHeight - 141) / 2, 451, 141);
+    place(graph, "widgetCurve", 21, 5, graphWidth - 35, graphHeight - 31);
+    place(graph, "THR_DanceAuto", 0, 0, graphWidth, graphHeight);
+
+    // The label positions below scale with the drawing width, so it is published first.
+    appObject->m_graphWidth = graphWidth - 35;
+    appObject->m_graphHeight = graphHeight - 31;
+
+    const int step = (graphHeight - 31) / 14;
+    for (const LevelLabel &label : kLevelLabels)
+        place(graph, label.name, label.x, label.step * step, 21, 16);
+
+    const int labelY = 14 * step + 15;
+    for (const FrequencyLabel &label : kFrequencyLabels) {
+        const int x = CWidgetGraph::freqToLabelX(tableFrequencyAtLeast(label.nominalHz));
+        place(graph, label.name, x + label.dx, labelY, label.width, 16);
+    }
+
+    appObject->m_device->notifyRefresh(EV_CURVES_CHANGED, 0, 0);
+}
+
 void CMainWindow::closeEvent(QCloseEvent *event)
 {
     IDEVICE *device = appObject->m_device;
@@ -45,6 +170,7 @@ void CMainWindow::closeEvent(QCloseEvent *event)
         device->disconnect();
         delayMs(50);
         device->shutdownLink();
+        QTimer::singleShot(QUIT_FALLBACK_MS, qApp, &QCoreApplication::quit);
         delayMs(200);
         device->setOnline(0);
         delayMs(50);
@@ -53,4 +179,11 @@ void CMainWindow::closeEvent(QCloseEvent *event)
         appObject->m_usb->close();
     delayMs(50);
     event->accept();
+}
+
+bool CMainWindow::nativeEvent(const QByteArray &, void *, qintptr *)
+{
+    // Device arrival and removal reach the program as failed transfers; there is nothing
+    // to learn from native messages here.
+    return false;
 }

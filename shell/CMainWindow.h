@@ -4,6 +4,9 @@
 
 #include <QMainWindow>
 
+// The program's only top-level window: frames the page host, runs the pages' 100 ms
+// tick, blocks mouse input while a long procedure runs, lays out the page host and the
+// graph's axis labels after a size change, and takes the link down on close.
 class CMainWindow : public QMainWindow, public Ui::MainWindow
 {
     Q_OBJECT
@@ -11,10 +14,15 @@ class CMainWindow : public QMainWindow, public Ui::MainWindow
 public:
     explicit CMainWindow(QWidget *parent = nullptr);
 
+    void relayout();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void timerEvent(QTimerEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool nativeEvent(const QByteArray &eventType, void *message, qintptr *result) override;
 
 private:
     int m_lastWidth = 1014;

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "shell/IDISPWIDGET.h"
+
+#include <QWidget>
+
+class QAction;
+class QMenu;
+class CWidgetStatus;
+
+namespace Ui {
+class FormToolButton;
+}
+
+// The strip across the top of the page host: setup and program pages, About/Help, the
+// language switch, the status line, and the connect procedures with their menu.
+class FormToolButton : public QWidget, public IDISPWIDGET
+{
+    Q_OBJECT
+
+public:
+    explicit FormToolButton(QWidget *parent = nullptr);
+    ~FormToolButton() override;
+
+    void refresh(int cmd, int arg1, int arg2) override;
+    void timeOut() override;
+
+    // Bring the device online over USB or over a serial port found by the port search;
+    // called while online they drop the link instead.
+    void connectUsb();
+    void connectSerial();
+
+    void setConnectStyle(bool online);
+
+    // Targets of the About/Help menu. Not slots: no child carries these names, so the
+    // connection by object name must not look for them.
+    void on_btnabout_help_clicked();
+    void on_btnhelp_help_clicked();
+
+    CWidgetStatus *statusLine() const;
+
+signals:
+    void notifyRefresh(int cmd, int arg1, int arg2);
+    void notifyTimeOut();
+
+public slots:
+    void on_btnlanguage_clicked();
+    void on_btnsystemsetup_clicked();
+    void on_btnabout_clicked();
+    void on_btnlock_clicked();
+    void on_btnDevice_clicked();
+    void on_btnFile_clicked();
+    void onRefresh(int cmd, int arg1, int arg2);
+    void onTimeOut();
+    void on_btnConnect_clicked();
+    void on_btnConnect_clicked(bool checked);
+
+protected slots:
+    void opendevice6_gui();
+    void opendevice3_gui();
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void applyLanguageTexts();
+    void warnLinkLost();
+
+    Ui::FormToolButton *ui;
+    unsigned int m_tick = 0;
+    int m_commErrorCount = 0;
+    int m_readNamesMark = 0;
+    unsigned char m_chineseUi = 0;
+    QMenu *m_connectMenu = nullptr;
+    QAction *m_usbAction = nullptr;
+    QAction *m_serialAction = nullptr;
+    QMenu *m_aboutMenu = nullptr;
+    QAction *m_aboutAction = nullptr;
+    QAction *m_helpAction = nullptr;
+    unsigned char m_programErrorMark = 0;
+    // Set while a lost link has been reported; a connect attempt or the link coming up
+    // again re-arms the warning, so one loss never stacks several boxes.
+    bool m_linkLossReported = false;
+};
