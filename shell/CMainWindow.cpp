@@ -24,40 +24,40 @@ constexpr int QUIT_FALLBACK_MS = 300000;
 
 struct LevelLabel
 {
-    const char *name;
+    QLabel *Ui::WidgetGraph::*label;
     int x;
     int step; // y in multiples of the grid step
 };
 
 constexpr std::array<LevelLabel, 7> kLevelLabels = {{
-    {"label_9", 0, 1},
-    {"label_12", 3, 3},
-    {"label_10", 0, 5},
-    {"label_13", 3, 7},
-    {"label_14", 0, 9},
-    {"label_15", 0, 11},
-    {"label_23", 0, 13},
+    {&Ui::WidgetGraph::label_9, 0, 1},
+    {&Ui::WidgetGraph::label_12, 3, 3},
+    {&Ui::WidgetGraph::label_10, 0, 5},
+    {&Ui::WidgetGraph::label_13, 3, 7},
+    {&Ui::WidgetGraph::label_14, 0, 9},
+    {&Ui::WidgetGraph::label_15, 0, 11},
+    {&Ui::WidgetGraph::label_23, 0, 13},
 }};
 
 struct FrequencyLabel
 {
-    const char *name;
+    QLabel *Ui::WidgetGraph::*label;
     double nominalHz;
     int dx;
     int width;
 };
 
 constexpr std::array<FrequencyLabel, 10> kFrequencyLabels = {{
-    {"label_16", 20, 11, 35},
-    {"label_24", 50, 11, 35},
-    {"label_20", 100, 6, 40},
-    {"label_17", 200, 6, 40},
-    {"label_25", 500, 11, 35},
-    {"label_21", 1000, 11, 40},
-    {"label_18", 2000, 11, 40},
-    {"label_26", 5000, 11, 40},
-    {"label_22", 10000, 8, 40},
-    {"label_19", 20000, 1, 40},
+    {&Ui::WidgetGraph::label_16, 20, 11, 35},
+    {&Ui::WidgetGraph::label_24, 50, 11, 35},
+    {&Ui::WidgetGraph::label_20, 100, 6, 40},
+    {&Ui::WidgetGraph::label_17, 200, 6, 40},
+    {&Ui::WidgetGraph::label_25, 500, 11, 35},
+    {&Ui::WidgetGraph::label_21, 1000, 11, 40},
+    {&Ui::WidgetGraph::label_18, 2000, 11, 40},
+    {&Ui::WidgetGraph::label_26, 5000, 11, 40},
+    {&Ui::WidgetGraph::label_22, 10000, 8, 40},
+    {&Ui::WidgetGraph::label_19, 20000, 1, 40},
 }};
 
 // The frequency a label stands at is the first table step at or above its nominal value.
@@ -69,12 +69,6 @@ double tableFrequencyAtLeast(double hz)
             return tableHz;
     }
     return frequencyHzFromInt(394);
-}
-
-void place(QWidget *parent, const char *name, int x, int y, int width, int height)
-{
-    if (QWidget *child = parent->findChild<QWidget *>(QLatin1String(name)))
-        child->setGeometry(x, y, width, height);
 }
 
 } // namespace
@@ -137,14 +131,14 @@ void CMainWindow::relayout()
     const int hostWidth = widget->width();
     const int hostHeight = widget->height();
     widget->widget_3->setGeometry(3, 73, hostWidth, 410);
-    QWidget *graph = widget->widget_curve;
+    CWidgetGraph *graph = widget->widget_curve;
     graph->setGeometry(0, 483, hostWidth, hostHeight - 480);
 
     const int graphWidth = graph->width();
     const int graphHeight = graph->height();
-    place(graph, "labelbypass", (graphWidth - 451) / 2, (graphHeight - 141) / 2, 451, 141);
-    place(graph, "widgetCurve", 21, 5, graphWidth - 35, graphHeight - 31);
-    place(graph, "THR_DanceAuto", 0, 0, graphWidth, graphHeight);
+    graph->labelbypass->setGeometry((graphWidth - 451) / 2, (graphHeight - 141) / 2, 451, 141);
+    graph->widgetCurve->setGeometry(21, 5, graphWidth - 35, graphHeight - 31);
+    graph->THR_DanceAuto->setGeometry(0, 0, graphWidth, graphHeight);
 
     // The label positions below scale with the drawing width, so it is published first.
     appObject->m_graphWidth = graphWidth - 35;
@@ -152,12 +146,12 @@ void CMainWindow::relayout()
 
     const int step = (graphHeight - 31) / 14;
     for (const LevelLabel &label : kLevelLabels)
-        place(graph, label.name, label.x, label.step * step, 21, 16);
+        (graph->*label.label)->setGeometry(label.x, label.step * step, 21, 16);
 
     const int labelY = 14 * step + 15;
     for (const FrequencyLabel &label : kFrequencyLabels) {
         const int x = CWidgetGraph::freqToLabelX(tableFrequencyAtLeast(label.nominalHz));
-        place(graph, label.name, x + label.dx, labelY, label.width, 16);
+        (graph->*label.label)->setGeometry(x + label.dx, labelY, label.width, 16);
     }
 
     appObject->m_device->notifyRefresh(EV_CURVES_CHANGED, 0, 0);

@@ -144,17 +144,28 @@ private slots:
 
     void resizeLaysOutAgainAndAnnouncesIt()
     {
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
-        m_page.events.clear();
-
+        m_window->relayout();
+        // Hidden, the window's children get their new geometry without resize events of
+        // their own, so only the layout pass announces anything.
         m_window->resize(1200, 800);
-        QTRY_COMPARE(m_window->widget->widget_curve->geometry(), QRect(0, 483, 1200, 320));
+        m_page.events.clear();
+        m_window->relayout();
+
+        QCOMPARE(m_window->widget->widget_curve->geometry(), QRect(0, 483, 1200, 320));
         QCOMPARE(appObject->m_graphWidth, 1165);
         QCOMPARE(appObject->m_graphHeight, 289);
         // s = 289 / 14 = 20
         QCOMPARE(graphChild("label_23")->geometry(), QRect(0, 260, 21, 16));
         QCOMPARE(m_page.eventsWith(EV_CURVES_CHANGED), (QList<RecordingPage::Event>{{EV_CURVES_CHANGED, 0, 0}}));
+    }
+
+    void resizingTheShownWindowLaysItOut()
+    {
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        m_window->resize(1100, 760);
+        QTRY_COMPARE(m_window->widget->widget_curve->geometry(), QRect(0, 483, 1100, 280));
+        QCOMPARE(appObject->m_graphWidth, 1065);
     }
 
     void tickReachesEveryPage() { QTRY_VERIFY(m_page.ticks >= 3); }
