@@ -3,8 +3,8 @@
 #include "controls/SpinBoxText.h"
 #include "device/LabelTables.h"
 
-#include <QRegularExpressionValidator>
 #include <QLocale>
+#include <QRegularExpressionValidator>
 
 using namespace SpinBoxText;
 

@@ -15,7 +15,8 @@ QString timePattern(const QString &suffix)
 } // namespace
 
 COKtimeSpinBox::COKtimeSpinBox(QWidget *parent)
-    : QSpinBoxCliced(parent), validator(new QRegularExpressionValidator(QRegularExpression(timePattern(QString())), this))
+    : QSpinBoxCliced(parent),
+      validator(new QRegularExpressionValidator(QRegularExpression(timePattern(QString())), this))
 {
 }
 

@@ -10,16 +10,16 @@ namespace {
 
 // Ratios 2^(i/4) rounded to two decimals up to 32:1, then 64:1 and 128:1.
 constexpr std::array<float, CompressorCur::RATIO_COUNT> ratios = {
-    1.0f,  1.19f, 1.41f, 1.68f,  2.0f,  2.38f,  2.83f,  3.36f,  4.0f,  4.76f, 5.66f, 6.73f,
-    8.0f,  9.51f, 11.31f, 13.45f, 16.0f, 19.03f, 22.63f, 26.91f, 32.0f, 64.0f, 128.0f,
+    1.0f, 1.19f, 1.41f,  1.68f,  2.0f,  2.38f,  2.83f,  3.36f,  4.0f,  4.76f, 5.66f,  6.73f,
+    8.0f, 9.51f, 11.31f, 13.45f, 16.0f, 19.03f, 22.63f, 26.91f, 32.0f, 64.0f, 128.0f,
 };
 
 constexpr float pixelsPerDb = 2.08f;
 constexpr float bottomDb = -40.0f;
-constexpr int handleReach = 5;  // half the side of the square a press must hit
-constexpr int ratioHitX = 120;   // where a press finds the ratio handle
+constexpr int handleReach = 5;    // half the side of the square a press must hit
+constexpr int ratioHitX = 120;    // where a press finds the ratio handle
 constexpr int ratioDrawRun = 121; // the run the drawn ratio handle is placed with
-constexpr int snapTolerance = 2; // pixels below a ratio's edge point that still count as on it
+constexpr int snapTolerance = 2;  // pixels below a ratio's edge point that still count as on it
 
 bool nearPoint(const QPoint &pointer, int x, int y)
 {
@@ -29,7 +29,9 @@ bool nearPoint(const QPoint &pointer, int x, int y)
 
 } // namespace
 
-CompressorCur::CompressorCur(QWidget *parent) : QWidget(parent) {}
+CompressorCur::CompressorCur(QWidget *parent) : QWidget(parent)
+{
+}
 
 float CompressorCur::ratioSlope(int index)
 {

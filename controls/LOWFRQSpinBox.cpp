@@ -3,7 +3,9 @@
 #include <QLocale>
 #include <cmath>
 
-LOWFRQSpinBox::LOWFRQSpinBox(QWidget *parent) : QDoubleSpinBoxCliced(parent) {}
+LOWFRQSpinBox::LOWFRQSpinBox(QWidget *parent) : QDoubleSpinBoxCliced(parent)
+{
+}
 
 QString LOWFRQSpinBox::textFromValue(double value) const
 {

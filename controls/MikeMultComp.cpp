@@ -9,7 +9,7 @@ namespace {
 
 constexpr int handleReach = 5; // half the side of the square a press must hit
 constexpr int bezierSteps = 800;
-constexpr int topLimit = 4;     // the highest a handle goes
+constexpr int topLimit = 4;      // the highest a handle goes
 constexpr int bottomLimit = 312; // where a handle dragged onto or past the bottom edge lands
 constexpr int leftLimit = 3;
 constexpr int rightLimit = 315;

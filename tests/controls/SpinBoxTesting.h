@@ -9,14 +9,8 @@
 // calls them (virtually), without the test needing each subclass's type.
 struct SpinBoxAccess : QSpinBox
 {
-    static int parse(const QSpinBox *box, const QString &text)
-    {
-        return (box->*(&SpinBoxAccess::valueFromText))(text);
-    }
-    static QString format(const QSpinBox *box, int value)
-    {
-        return (box->*(&SpinBoxAccess::textFromValue))(value);
-    }
+    static int parse(const QSpinBox *box, const QString &text) { return (box->*(&SpinBoxAccess::valueFromText))(text); }
+    static QString format(const QSpinBox *box, int value) { return (box->*(&SpinBoxAccess::textFromValue))(value); }
 };
 
 inline QValidator::State verdict(const QAbstractSpinBox *box, QString text)

@@ -32,7 +32,9 @@ private:
         QVERIFY2(h(2).y() <= h(1).y() && h(1).y() <= h(0).y(), "handles rise to the right");
         for (int i = 0; i < 3; ++i) {
             if (i < 2)
-                QVERIFY2(h(i).x() + h(i).y() >= 315, qPrintable(QStringLiteral("h%1 (%2, %3) above the diagonal").arg(i).arg(h(i).x()).arg(h(i).y())));
+                QVERIFY2(
+                    h(i).x() + h(i).y() >= 315,
+                    qPrintable(QStringLiteral("h%1 (%2, %3) above the diagonal").arg(i).arg(h(i).x()).arg(h(i).y())));
             QVERIFY2(h(i).y() >= 4 && h(i).y() <= 318, "inside the picture");
             QVERIFY2(h(i).x() >= 1 && h(i).x() <= 315, "inside the picture");
         }
@@ -95,7 +97,8 @@ private slots:
         QTest::mouseClick(curve, Qt::LeftButton, {}, QPoint(150, 300));
         // B(1/2) = (P0 + 3 P1 + 3 P2 + P3) / 8 = (151.5, 166.25) for the default handles.
         const QPoint mid = curve->curvePoints[401];
-        QVERIFY2(qAbs(mid.x() - 151) <= 1 && qAbs(mid.y() - 166) <= 1, qPrintable(QStringLiteral("%1 %2").arg(mid.x()).arg(mid.y())));
+        QVERIFY2(qAbs(mid.x() - 151) <= 1 && qAbs(mid.y() - 166) <= 1,
+                 qPrintable(QStringLiteral("%1 %2").arg(mid.x()).arg(mid.y())));
     }
 
     void draggingFirstHandleRightPushesTheSecondAlong()

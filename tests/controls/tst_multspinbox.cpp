@@ -1,5 +1,5 @@
-#include "controls/CMultSpinBox.h"
 #include "SpinBoxTesting.h"
+#include "controls/CMultSpinBox.h"
 
 #include <QLocale>
 #include <QTest>

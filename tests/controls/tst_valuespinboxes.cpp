@@ -69,10 +69,7 @@ private slots:
         qputenv("ORVEX_SERIAL_PORTS", "/nonexistent/orvex-test-port");
         appObject = new CNOVARIK;
     }
-    void cleanupTestCase()
-    {
-        delete appObject;
-    }
+    void cleanupTestCase() { delete appObject; }
     void init()
     {
         model()->setChineseUi(false);
@@ -93,22 +90,38 @@ private slots:
         QTest::addColumn<int>("channel");
         QTest::addColumn<int>("first");
         QTest::addColumn<int>("last");
-        QTest::newRow("frequency Hz") << "CFreqSpinBox" << "Hz" << 0 << 0 << 395;
-        QTest::newRow("frequency bare") << "CFreqSpinBox" << "" << 0 << 0 << 395;
-        QTest::newRow("cut-off, shown numbers") << "CHFreqSpinBox" << " Hz" << 0 << 35 << 394;
-        QTest::newRow("cut-off, subwoofer numbers") << "CHFreqSpinBox" << " Hz" << 4 << 35 << 274;
-        QTest::newRow("trim steps") << "CNUMGainSpinBox" << "" << 0 << 0 << 4;
-        QTest::newRow("multi-point out") << "CMULTY" << "" << 0 << 0 << 192;
-        QTest::newRow("multi-point in") << "CMULTX" << "" << 0 << 0 << 192;
-        QTest::newRow("Q") << "CEQQSpinBox" << "" << 0 << 0 << 39;
-        QTest::newRow("attack ms") << "CCOMP_ATTACKSpinBox" << "ms" << 0 << 0 << 127;
-        QTest::newRow("attack bare") << "CCOMP_ATTACKSpinBox" << "" << 0 << 0 << 127;
-        QTest::newRow("release s") << "CCOMP_RELEASESpinBox" << "s" << 0 << 0 << 127;
-        QTest::newRow("release bare") << "CCOMP_RELEASESpinBox" << "" << 0 << 0 << 127;
-        QTest::newRow("hex") << "CHEXSpinBox" << "" << 0 << 0 << 255;
-        QTest::newRow("gain dB") << "COKGainSpinBox" << "dB" << 0 << 0 << 60;
-        QTest::newRow("time s") << "COKtimeSpinBox" << "s" << 0 << 0 << 120;
-        QTest::newRow("time 秒") << "COKtimeSpinBox" << "秒" << 0 << 0 << 120;
+        QTest::newRow("frequency Hz") << "CFreqSpinBox"
+                                      << "Hz" << 0 << 0 << 395;
+        QTest::newRow("frequency bare") << "CFreqSpinBox"
+                                        << "" << 0 << 0 << 395;
+        QTest::newRow("cut-off, shown numbers") << "CHFreqSpinBox"
+                                                << " Hz" << 0 << 35 << 394;
+        QTest::newRow("cut-off, subwoofer numbers") << "CHFreqSpinBox"
+                                                    << " Hz" << 4 << 35 << 274;
+        QTest::newRow("trim steps") << "CNUMGainSpinBox"
+                                    << "" << 0 << 0 << 4;
+        QTest::newRow("multi-point out") << "CMULTY"
+                                         << "" << 0 << 0 << 192;
+        QTest::newRow("multi-point in") << "CMULTX"
+                                        << "" << 0 << 0 << 192;
+        QTest::newRow("Q") << "CEQQSpinBox"
+                           << "" << 0 << 0 << 39;
+        QTest::newRow("attack ms") << "CCOMP_ATTACKSpinBox"
+                                   << "ms" << 0 << 0 << 127;
+        QTest::newRow("attack bare") << "CCOMP_ATTACKSpinBox"
+                                     << "" << 0 << 0 << 127;
+        QTest::newRow("release s") << "CCOMP_RELEASESpinBox"
+                                   << "s" << 0 << 0 << 127;
+        QTest::newRow("release bare") << "CCOMP_RELEASESpinBox"
+                                      << "" << 0 << 0 << 127;
+        QTest::newRow("hex") << "CHEXSpinBox"
+                             << "" << 0 << 0 << 255;
+        QTest::newRow("gain dB") << "COKGainSpinBox"
+                                 << "dB" << 0 << 0 << 60;
+        QTest::newRow("time s") << "COKtimeSpinBox"
+                                << "s" << 0 << 0 << 120;
+        QTest::newRow("time 秒") << "COKtimeSpinBox"
+                                 << "秒" << 0 << 0 << 120;
     }
     void everyValueReadsBackItsOwnText()
     {
@@ -189,34 +202,90 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("expected");
         const int A = QValidator::Acceptable, I = QValidator::Intermediate, X = QValidator::Invalid;
-        QTest::newRow("frequency with unit") << "CFreqSpinBox" << "Hz" << "99.5 Hz" << A;
-        QTest::newRow("frequency bare") << "CFreqSpinBox" << "" << "1000" << A;
-        QTest::newRow("frequency unit half typed") << "CFreqSpinBox" << "" << "1000 H" << I;
-        QTest::newRow("frequency decimal comma") << "CFreqSpinBox" << "" << "99,5" << X;
-        QTest::newRow("trim") << "CNUMGainSpinBox" << "" << "-7dB" << A;
-        QTest::newRow("trim unit half typed") << "CNUMGainSpinBox" << "" << "-7d" << I;
-        QTest::newRow("trim letters") << "CNUMGainSpinBox" << "" << "x" << X;
-        QTest::newRow("out level") << "CMULTY" << "" << "-90.0" << A;
-        QTest::newRow("out level with unit") << "CMULTY" << "" << "6dB" << X;
-        QTest::newRow("in level lone minus") << "CMULTX" << "" << "-" << A;
-        QTest::newRow("Q") << "CEQQSpinBox" << "" << "1.168" << A;
-        QTest::newRow("Q two points") << "CEQQSpinBox" << "" << "1.1.1" << X;
-        QTest::newRow("attack with unit") << "CCOMP_ATTACKSpinBox" << "ms" << "0.10ms" << A;
-        QTest::newRow("attack unit half typed") << "CCOMP_ATTACKSpinBox" << "ms" << "0.1m" << I;
-        QTest::newRow("attack spaced unit") << "CCOMP_ATTACKSpinBox" << "ms" << "0.1 ms" << X;
-        QTest::newRow("release with unit") << "CCOMP_RELEASESpinBox" << "s" << "0.010s" << A;
-        QTest::newRow("release in ms") << "CCOMP_RELEASESpinBox" << "s" << "5ms" << X;
-        QTest::newRow("hex lower case") << "CHEXSpinBox" << "" << "ff" << A;
-        QTest::newRow("hex empty") << "CHEXSpinBox" << "" << "" << I;
-        QTest::newRow("hex three digits") << "CHEXSpinBox" << "" << "100" << X;
-        QTest::newRow("hex not a digit") << "CHEXSpinBox" << "" << "G" << X;
-        QTest::newRow("gain") << "COKGainSpinBox" << "dB" << "-30.0 dB" << A;
-        QTest::newRow("gain without unit") << "COKGainSpinBox" << "dB" << "-30.0" << I;
-        QTest::newRow("time English suffix") << "COKtimeSpinBox" << "s" << "2.5s" << A;
-        QTest::newRow("time Chinese unit under English suffix") << "COKtimeSpinBox" << "s" << "2.5秒" << A;
-        QTest::newRow("time Chinese suffix") << "COKtimeSpinBox" << "秒" << "2.5秒" << A;
-        QTest::newRow("time without unit") << "COKtimeSpinBox" << "s" << "2.5" << I;
-        QTest::newRow("time other unit") << "COKtimeSpinBox" << "s" << "2.5m" << X;
+        QTest::newRow("frequency with unit") << "CFreqSpinBox"
+                                             << "Hz"
+                                             << "99.5 Hz" << A;
+        QTest::newRow("frequency bare") << "CFreqSpinBox"
+                                        << ""
+                                        << "1000" << A;
+        QTest::newRow("frequency unit half typed") << "CFreqSpinBox"
+                                                   << ""
+                                                   << "1000 H" << I;
+        QTest::newRow("frequency decimal comma") << "CFreqSpinBox"
+                                                 << ""
+                                                 << "99,5" << X;
+        QTest::newRow("trim") << "CNUMGainSpinBox"
+                              << ""
+                              << "-7dB" << A;
+        QTest::newRow("trim unit half typed") << "CNUMGainSpinBox"
+                                              << ""
+                                              << "-7d" << I;
+        QTest::newRow("trim letters") << "CNUMGainSpinBox"
+                                      << ""
+                                      << "x" << X;
+        QTest::newRow("out level") << "CMULTY"
+                                   << ""
+                                   << "-90.0" << A;
+        QTest::newRow("out level with unit") << "CMULTY"
+                                             << ""
+                                             << "6dB" << X;
+        QTest::newRow("in level lone minus") << "CMULTX"
+                                             << ""
+                                             << "-" << A;
+        QTest::newRow("Q") << "CEQQSpinBox"
+                           << ""
+                           << "1.168" << A;
+        QTest::newRow("Q two points") << "CEQQSpinBox"
+                                      << ""
+                                      << "1.1.1" << X;
+        QTest::newRow("attack with unit") << "CCOMP_ATTACKSpinBox"
+                                          << "ms"
+                                          << "0.10ms" << A;
+        QTest::newRow("attack unit half typed") << "CCOMP_ATTACKSpinBox"
+                                                << "ms"
+                                                << "0.1m" << I;
+        QTest::newRow("attack spaced unit") << "CCOMP_ATTACKSpinBox"
+                                            << "ms"
+                                            << "0.1 ms" << X;
+        QTest::newRow("release with unit") << "CCOMP_RELEASESpinBox"
+                                           << "s"
+                                           << "0.010s" << A;
+        QTest::newRow("release in ms") << "CCOMP_RELEASESpinBox"
+                                       << "s"
+                                       << "5ms" << X;
+        QTest::newRow("hex lower case") << "CHEXSpinBox"
+                                        << ""
+                                        << "ff" << A;
+        QTest::newRow("hex empty") << "CHEXSpinBox"
+                                   << ""
+                                   << "" << I;
+        QTest::newRow("hex three digits") << "CHEXSpinBox"
+                                          << ""
+                                          << "100" << X;
+        QTest::newRow("hex not a digit") << "CHEXSpinBox"
+                                         << ""
+                                         << "G" << X;
+        QTest::newRow("gain") << "COKGainSpinBox"
+                              << "dB"
+                              << "-30.0 dB" << A;
+        QTest::newRow("gain without unit") << "COKGainSpinBox"
+                                           << "dB"
+                                           << "-30.0" << I;
+        QTest::newRow("time English suffix") << "COKtimeSpinBox"
+                                             << "s"
+                                             << "2.5s" << A;
+        QTest::newRow("time Chinese unit under English suffix") << "COKtimeSpinBox"
+                                                                << "s"
+                                                                << "2.5秒" << A;
+        QTest::newRow("time Chinese suffix") << "COKtimeSpinBox"
+                                             << "秒"
+                                             << "2.5秒" << A;
+        QTest::newRow("time without unit") << "COKtimeSpinBox"
+                                           << "s"
+                                           << "2.5" << I;
+        QTest::newRow("time other unit") << "COKtimeSpinBox"
+                                         << "s"
+                                         << "2.5m" << X;
     }
     void judgesTypedText()
     {
@@ -289,15 +358,22 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("expected");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("frequency nearest") << "CFreqSpinBox" << "Hz" << 35 << 394 << "99.5" << 118 << "99.0Hz";
-        QTest::newRow("frequency above the range") << "CFreqSpinBox" << "Hz" << 35 << 394 << "30000" << 394
-                                                   << "20200.0Hz";
-        QTest::newRow("trim above 0 dB") << "CNUMGainSpinBox" << "" << 0 << 4 << "3" << 4 << "0.0";
-        QTest::newRow("Q") << "CEQQSpinBox" << "" << 0 << 39 << "1.0" << 32 << "1.168";
-        QTest::newRow("attack above all") << "CCOMP_ATTACKSpinBox" << "ms" << 0 << 127 << "500" << 127 << "100.00ms";
-        QTest::newRow("gain beyond 0 dB") << "COKGainSpinBox" << "dB" << 0 << 60 << "12" << 60 << "0.0dB";
-        QTest::newRow("gain huge number") << "COKGainSpinBox" << "dB" << 0 << 60 << "99999999999" << 60 << "0.0dB";
-        QTest::newRow("time") << "COKtimeSpinBox" << "s" << 0 << 120 << "7.5" << 15 << "7.5s";
+        QTest::newRow("frequency nearest") << "CFreqSpinBox"
+                                           << "Hz" << 35 << 394 << "99.5" << 118 << "99.0Hz";
+        QTest::newRow("frequency above the range") << "CFreqSpinBox"
+                                                   << "Hz" << 35 << 394 << "30000" << 394 << "20200.0Hz";
+        QTest::newRow("trim above 0 dB") << "CNUMGainSpinBox"
+                                         << "" << 0 << 4 << "3" << 4 << "0.0";
+        QTest::newRow("Q") << "CEQQSpinBox"
+                           << "" << 0 << 39 << "1.0" << 32 << "1.168";
+        QTest::newRow("attack above all") << "CCOMP_ATTACKSpinBox"
+                                          << "ms" << 0 << 127 << "500" << 127 << "100.00ms";
+        QTest::newRow("gain beyond 0 dB") << "COKGainSpinBox"
+                                          << "dB" << 0 << 60 << "12" << 60 << "0.0dB";
+        QTest::newRow("gain huge number") << "COKGainSpinBox"
+                                          << "dB" << 0 << 60 << "99999999999" << 60 << "0.0dB";
+        QTest::newRow("time") << "COKtimeSpinBox"
+                              << "s" << 0 << 120 << "7.5" << 15 << "7.5s";
     }
     void typedValuesAreLimitedToTheRange()
     {
