@@ -361,8 +361,10 @@ bool CRemoteDevice::postRecord(const CommandSpec &spec, int code, const Payload 
     packet->replyLength = spec.replyLength;
     packet->attempts = spec.attempts;
     packet->waitMs = commandWaitMs(spec, payload.size() > 0 ? payload.data()[0] : NO_SLOW_ID);
-    m_protocol->postCommand(packet);
+    // Raised before the post: the worker may finish the command and clear the flag
+    // before postCommand returns, and a flag raised afterwards would then stay up.
     m_local->setPendingFlag(COMMAND_PENDING);
+    m_protocol->postCommand(packet);
     return true;
 }
 
