@@ -39,9 +39,7 @@ void searchFinished()
 QList<int> CDeviceSearcher::s_portList;
 QMutex CDeviceSearcher::s_portListLock;
 
-CDeviceSearcher::CDeviceSearcher()
-    : m_protocol(new CProtocol)
-    , m_serialPort(new CWinSerialPort)
+CDeviceSearcher::CDeviceSearcher() : m_protocol(new CProtocol), m_serialPort(new CWinSerialPort)
 {
     m_protocol->addProtocolEvent(this);
     enumeratePorts();
@@ -104,7 +102,8 @@ bool CDeviceSearcher::probePort()
     if (!m_protocol)
         return false;
     const int port = m_currentPort;
-    showStatus(QStringLiteral("查找设备在COM%1").arg(port), QStringLiteral(" Search Device on Port %1......").arg(port));
+    showStatus(QStringLiteral("查找设备在COM%1").arg(port),
+               QStringLiteral(" Search Device on Port %1......").arg(port));
     auto *packet = new CommandPacket;
     packet->code = CMD_PING;
     packet->attempts = PROBE_ATTEMPTS;

@@ -4,6 +4,7 @@
 #include "device/IDEVICE.h"
 #include "link/CDeviceSearcher.h"
 #include "link/CommandTable.h"
+#include "link/SerialPortTable.h"
 
 #include "support/EmulatorFixture.h"
 #include "support/LinkRecorders.h"
@@ -42,7 +43,12 @@ private:
     }
 
 private slots:
-    void initTestCase() { appObject = new CNOVARIK; }
+    void initTestCase()
+    {
+        // The machine's own serial ports stay out of the scan at construction.
+        qputenv(SerialPortTable::ENVIRONMENT_VARIABLE, "");
+        appObject = new CNOVARIK;
+    }
 
     void init()
     {

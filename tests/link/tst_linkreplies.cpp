@@ -7,6 +7,7 @@
 #include "link/CRemoteDevice.h"
 #include "link/CommandTable.h"
 #include "link/ISerialPort.h"
+#include "link/SerialPortTable.h"
 #include "link/usb_com.h"
 
 #include "support/EmulatorFixture.h"
@@ -24,8 +25,7 @@ QByteArray bytesOf(const unsigned char *data, int size)
     return QByteArray(reinterpret_cast<const char *>(data), size);
 }
 
-template <std::size_t N>
-QByteArray bytesOf(const std::array<std::uint8_t, N> &block, int size)
+template <std::size_t N> QByteArray bytesOf(const std::array<std::uint8_t, N> &block, int size)
 {
     return bytesOf(block.data(), size);
 }
@@ -53,8 +53,7 @@ private:
 
     devsim::DeviceEmulator &emulator() { return EmulatorFixture::usbDevice(); }
 
-    template <typename Call>
-    void runAndWait(Call call)
+    template <typename Call> void runAndWait(Call call)
     {
         call(m_device);
         QVERIFY(m_recorder->waitIdle());
@@ -92,6 +91,8 @@ private:
 private slots:
     void initTestCase()
     {
+        // The machine's own serial ports stay out of the scan at construction.
+        qputenv(SerialPortTable::ENVIRONMENT_VARIABLE, "");
         appObject = new CNOVARIK;
         m_fixture = new EmulatorFixture;
         m_device = appObject->remoteDevice();
@@ -351,7 +352,9 @@ private slots:
     void outOfRangeNameReplyChangesNothing()
     {
         bringOnline();
-        emulator().overrideReply(CMD_READ_NAME, QByteArray("\x33\x01" "Stray record   ", 17));
+        emulator().overrideReply(CMD_READ_NAME, QByteArray("\x33\x01"
+                                                           "Stray record   ",
+                                                           17));
         QList<int> lastRow;
         for (int i = 0; i < 21; ++i)
             lastRow.append(m_device->programNameChar(50, i));

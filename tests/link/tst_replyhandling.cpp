@@ -7,6 +7,7 @@
 #include "link/CRemoteDevice.h"
 #include "link/CommandPacket.h"
 #include "link/CommandTable.h"
+#include "link/SerialPortTable.h"
 
 #include "support/LinkRecorders.h"
 
@@ -76,6 +77,8 @@ private:
 private slots:
     void initTestCase()
     {
+        // The machine's own serial ports stay out of the scan at construction.
+        qputenv(SerialPortTable::ENVIRONMENT_VARIABLE, "");
         appObject = new CNOVARIK;
         m_device = appObject->remoteDevice();
         m_device->setCommStatus(&m_status);
@@ -247,7 +250,9 @@ private slots:
 
     void nameReplyFillsTheRowOfItsProgram()
     {
-        QByteArray reply("\x07\x01" "Karaoke night  ", 17);
+        QByteArray reply("\x07\x01"
+                         "Karaoke night  ",
+                         17);
         m_device->setReplyStoredFlag(0);
         m_device->onCommandDone(answered(CMD_READ_NAME, 17, reply));
         for (int i = 0; i < 17; ++i)
@@ -263,7 +268,10 @@ private slots:
             lastRow.append(m_device->programNameChar(50, i));
         m_device->setReplyStoredFlag(0);
 
-        m_device->onCommandDone(answered(CMD_READ_NAME, 17, QByteArray("\x3C\x01" "Not a program  ", 17)));
+        m_device->onCommandDone(answered(CMD_READ_NAME, 17,
+                                         QByteArray("\x3C\x01"
+                                                    "Not a program  ",
+                                                    17)));
 
         for (int i = 0; i < 21; ++i)
             QCOMPARE(m_device->programNameChar(50, i), lastRow[i]);
@@ -276,9 +284,9 @@ private slots:
         m_device->onCommandDone(unanswered(CMD_WRITE_IR_TABLE, 0));
         m_device->onCommandDone(unanswered(CMD_WRITE_RS232_TABLE, 0));
         m_device->onCommandDone(unanswered(CMD_WRITE_PAGE, 0));
-        QCOMPARE(m_page.events(), QList<PageEventRecord>({{EV_IR_TABLE_WRITTEN, 0, 0},
-                                                          {EV_RS232_TABLE_WRITTEN, 0, 0},
-                                                          {EV_PAGE_WRITTEN, 0, 0}}));
+        QCOMPARE(m_page.events(),
+                 QList<PageEventRecord>(
+                     {{EV_IR_TABLE_WRITTEN, 0, 0}, {EV_RS232_TABLE_WRITTEN, 0, 0}, {EV_PAGE_WRITTEN, 0, 0}}));
     }
 
     void unwrittenTablesAreNotAnnounced()
@@ -395,9 +403,8 @@ private slots:
     void failingSendConfirmationIsShownAsError()
     {
         QStringList notices;
-        setUserNoticeHandler([&notices](NoticeKind, const QString &title, const QString &text) {
-            notices << title << text;
-        });
+        setUserNoticeHandler(
+            [&notices](NoticeKind, const QString &title, const QString &text) { notices << title << text; });
         ThrowingStatus throwing;
         m_device->setCommStatus(&throwing);
         m_device->onCommandDone(unanswered(CMD_WRITE_SETUP, 0));

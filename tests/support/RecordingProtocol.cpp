@@ -7,8 +7,7 @@
 #include <QMutexLocker>
 #include <QThread>
 
-RecordingProtocol::RecordingProtocol(IPROTOCOL *engine)
-    : m_engine(engine)
+RecordingProtocol::RecordingProtocol(IPROTOCOL *engine) : m_engine(engine)
 {
     m_clock.start();
 }
