@@ -98,6 +98,7 @@ void addSenderRows()
     addRow("setBandGain sends the whole band", [](CRemoteDevice *d) { d->setBandWord(7, 2, BandWord{100, 200, 10, 1}); d->setBandGain(7, 2, 250, false); }, QStringList{"11 22 33 A3 01 20 08 07 02 64 00 FA 00 0A 01 1B 44 55 66"}, 0, 2, 200, false);
     addRow("setBandGain of a graphic band sends nothing", [](CRemoteDevice *d) { d->setBandGain(7, 2, 250, true); }, QStringList{}, 0, 2, 100, false);
     addRow("resendBand", [](CRemoteDevice *d) { d->setBandWord(8, 1, BandWord{0x0102, 0x00F0, 20, 3}); d->resendBand(8, 1); }, QStringList{"11 22 33 A3 01 20 08 08 01 02 01 F0 00 14 03 3C 44 55 66"}, 0, 2, 200, false);
+    addRow("resendBandAgain", [](CRemoteDevice *d) { d->setBandWord(8, 1, BandWord{0x0102, 0x00F0, 20, 3}); d->resendBandAgain(8, 1); }, QStringList{"11 22 33 A3 01 20 08 08 01 02 01 F0 00 14 03 3C 44 55 66"}, 0, 2, 200, false);
     addRow("resendBandEx", [](CRemoteDevice *d) { d->setBandWord(8, 1, BandWord{0x0102, 0x00F0, 20, 3}); d->resendBandEx(8, 1, 9, 9, 9); }, QStringList{"11 22 33 A3 01 20 08 08 01 02 01 F0 00 14 03 3C 44 55 66"}, 0, 2, 200, false);
     addRow("setEqSwitch all-bypass", [](CRemoteDevice *d) { d->setEqSwitch(0, 4, 1); }, QStringList{"11 22 33 A3 01 21 03 00 04 01 2A 44 55 66"}, 1, 2, 300, false);
     addRow("setEqSwitch eq mode", [](CRemoteDevice *d) { d->setEqSwitch(1, 5, 2); }, QStringList{"11 22 33 A3 01 21 03 01 05 02 2D 44 55 66"}, 1, 2, 300, false);
