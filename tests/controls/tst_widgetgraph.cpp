@@ -367,7 +367,6 @@ void tst_WidgetGraph::lowPassShapeByChannel()
 
 void tst_WidgetGraph::lowPassOffLabels()
 {
-    const CCoordinateCalculator map;
     m_device->setLpfFreq(0, 395);
     QCOMPARE(point("L")->text, QStringLiteral("关\n\n"));
     QCOMPARE(point("L")->x, CCoordinateCalculator().freqToX(20400.0));
@@ -409,7 +408,6 @@ void tst_WidgetGraph::bandPointText()
     m_device->notifyRefresh(EV_CURVES_CHANGED, 0, 0);
     CHoverPoint *p = point("5");
     QCOMPARE(p->text, text);
-    const CCoordinateCalculator map;
     QCOMPARE(p->y, CCoordinateCalculator().dbToY(pointDb));
     const double hz = std::max(CCoordinateCalculator().indexToFreq(m_device->bandFreq(0, 4)), double(19.7f));
     QCOMPARE(p->x, CCoordinateCalculator().freqToX(hz));
