@@ -6,7 +6,10 @@
 #include "device/IDEVICE.h"
 #include "device/PageEvents.h"
 #include "device/ValueTables.h"
+#include "link/CProtocol.h"
 #include "link/usb_com.h"
+#include "shell/CWidgetDevice.h"
+#include "shell/FormToolButton.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -160,6 +163,7 @@ void CMainWindow::relayout()
 void CMainWindow::closeEvent(QCloseEvent *event)
 {
     IDEVICE *device = appObject->m_device;
+    widget->formtoolbutton->linkClosingOnPurpose();
     if (device->isOnline() > 0) {
         device->disconnect();
         delayMs(50);
@@ -169,8 +173,10 @@ void CMainWindow::closeEvent(QCloseEvent *event)
         device->setOnline(0);
         delayMs(50);
     }
+    // A disconnect the device does not answer keeps the worker in its read for up to
+    // the reply time-out; the handle is closed once the worker is out of it.
     if (appObject->m_usb->isOpen())
-        appObject->m_usb->close();
+        appObject->protocolEngine()->closeUsb();
     delayMs(50);
     event->accept();
 }

@@ -250,6 +250,11 @@ void FormToolButton::onRefresh(int cmd, int arg1, int arg2)
     }
 }
 
+void FormToolButton::linkClosingOnPurpose()
+{
+    m_linkLossReported = true;
+}
+
 void FormToolButton::warnLinkLost()
 {
     // A lost link is announced again by every command that was still on its way and by

@@ -32,6 +32,10 @@ public:
 
     void setConnectStyle(bool online);
 
+    // The link is being taken down on purpose (the window closes): a transfer that fails
+    // on the way is no news to the user.
+    void linkClosingOnPurpose();
+
     // Targets of the About/Help menu. Not slots: no child carries these names, so the
     // connection by object name must not look for them.
     void on_btnabout_help_clicked();

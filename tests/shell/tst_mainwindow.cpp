@@ -4,8 +4,9 @@
 #include "link/CRemoteDevice.h"
 #include "shell/CMainWindow.h"
 #include "shell/CWidgetDevice.h"
+#include "shell/IDISPWIDGET.h"
 #include "support/AppFixture.h"
-#include "support/RecordingPage.h"
+#include "support/LinkRecorders.h"
 
 #include <QtTest>
 
@@ -23,6 +24,14 @@ protected:
         ++received[event->type()];
         return QWidget::event(event);
     }
+};
+
+class TickCounter : public IDISPWIDGET
+{
+public:
+    void refresh(int, int, int) override {}
+    void timeOut() override { ++ticks; }
+    int ticks = 0;
 };
 
 } // namespace
@@ -49,7 +58,7 @@ private slots:
         device()->setBusyState(0);
         m_window = new CMainWindow;
         device()->attach(&m_page);
-        m_page.events.clear();
+        m_page.clear();
     }
 
     void cleanup()
@@ -74,7 +83,7 @@ private slots:
         QCOMPARE(graphChild("widgetCurve")->geometry(), QRect(21, 5, 989, 201));
         QCOMPARE(graphChild("labelbypass")->geometry(), QRect(286, 45, 451, 141));
         QCOMPARE(graphChild("THR_DanceAuto")->geometry(), QRect(0, 0, 1024, 232));
-        QVERIFY(!m_page.eventsWith(EV_CURVES_CHANGED).isEmpty());
+        QVERIFY(!m_page.events(EV_CURVES_CHANGED).isEmpty());
     }
 
     void levelLabelsFollowTheGridStep_data()
@@ -132,14 +141,14 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
         QWidget *label = graphChild("label_9");
         label->move(400, 400);
-        m_page.events.clear();
+        m_page.clear();
 
         m_window->repaint();
         m_window->relayout();
         QCoreApplication::processEvents();
 
         QCOMPARE(label->pos(), QPoint(400, 400));
-        QVERIFY(m_page.eventsWith(EV_CURVES_CHANGED).isEmpty());
+        QVERIFY(m_page.events(EV_CURVES_CHANGED).isEmpty());
     }
 
     void resizeLaysOutAgainAndAnnouncesIt()
@@ -148,7 +157,7 @@ private slots:
         // Hidden, the window's children get their new geometry without resize events of
         // their own, so only the layout pass announces anything.
         m_window->resize(1200, 800);
-        m_page.events.clear();
+        m_page.clear();
         m_window->relayout();
 
         QCOMPARE(m_window->widget->widget_curve->geometry(), QRect(0, 483, 1200, 320));
@@ -156,7 +165,7 @@ private slots:
         QCOMPARE(appObject->m_graphHeight, 289);
         // s = 289 / 14 = 20
         QCOMPARE(graphChild("label_23")->geometry(), QRect(0, 260, 21, 16));
-        QCOMPARE(m_page.eventsWith(EV_CURVES_CHANGED), (QList<RecordingPage::Event>{{EV_CURVES_CHANGED, 0, 0}}));
+        QCOMPARE(m_page.events(EV_CURVES_CHANGED), (QList<PageEventRecord>{{EV_CURVES_CHANGED, 0, 0}}));
     }
 
     void resizingTheShownWindowLaysItOut()
@@ -168,7 +177,13 @@ private slots:
         QCOMPARE(appObject->m_graphWidth, 1065);
     }
 
-    void tickReachesEveryPage() { QTRY_VERIFY(m_page.ticks >= 3); }
+    void tickReachesEveryPage()
+    {
+        TickCounter counter;
+        device()->attach(&counter);
+        QTRY_VERIFY(counter.ticks >= 3);
+        device()->detach(&counter);
+    }
 
     void mouseInputIsBlockedWhileBusy_data()
     {

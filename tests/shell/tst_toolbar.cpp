@@ -11,7 +11,7 @@
 #include "shell/FormToolButton.h"
 #include "support/AppFixture.h"
 #include "support/DialogCloser.h"
-#include "support/RecordingPage.h"
+#include "support/LinkRecorders.h"
 
 #include <QDesktopServices>
 #include <QLabel>
@@ -77,7 +77,7 @@ private slots:
         for (unsigned char param : {1, 2})
             model()->setDeviceParam(param, 0);
         device()->attach(&m_page);
-        m_page.events.clear();
+        m_page.clear();
     }
 
     void cleanup()
@@ -120,7 +120,7 @@ private slots:
         button("btnlanguage")->click();
 
         QVERIFY(device()->isChineseUi());
-        QCOMPARE(m_page.eventsWith(EV_LANGUAGE_CHANGED), (QList<RecordingPage::Event>{{EV_LANGUAGE_CHANGED, 1, 0}}));
+        QCOMPARE(m_page.events(EV_LANGUAGE_CHANGED), (QList<PageEventRecord>{{EV_LANGUAGE_CHANGED, 1, 0}}));
         QCOMPARE(button("btnlanguage")->text(), QStringLiteral("English"));
         QCOMPARE(button("btnFile")->text(), QStringLiteral("设备设置"));
         QCOMPARE(button("btnDevice")->text(), QStringLiteral("程式管理"));
@@ -128,11 +128,11 @@ private slots:
         QCOMPARE(storedLanguage(), QStringLiteral("chs"));
         QVERIFY(AppSettings::readChineseUi());
 
-        m_page.events.clear();
+        m_page.clear();
         button("btnlanguage")->click();
 
         QVERIFY(!device()->isChineseUi());
-        QCOMPARE(m_page.eventsWith(EV_LANGUAGE_CHANGED), (QList<RecordingPage::Event>{{EV_LANGUAGE_CHANGED, 0, 0}}));
+        QCOMPARE(m_page.events(EV_LANGUAGE_CHANGED), (QList<PageEventRecord>{{EV_LANGUAGE_CHANGED, 0, 0}}));
         QCOMPARE(button("btnlanguage")->text(), QStringLiteral("中文"));
         QCOMPARE(button("btnFile")->text(), QStringLiteral("Device"));
         QCOMPARE(button("btnsystemsetup")->text(), QStringLiteral("System"));
@@ -215,7 +215,7 @@ private slots:
         }));
         worker->start();
         QVERIFY(worker->wait(5000));
-        QTRY_COMPARE(m_page.eventsWith(EV_DISCONNECTED).size(), 3);
+        QTRY_COMPARE(m_page.events(EV_DISCONNECTED).size(), 3);
         QTRY_COMPARE(closer.count(), 1);
         QTest::qWait(100);
         QCOMPARE(closer.count(), 1);
@@ -311,7 +311,7 @@ private slots:
         buildWindow(false);
         QPushButton *setup = button(buttonName.toLatin1().constData());
         setup->click();
-        QCOMPARE(m_page.eventsWith(EV_SHOW_SYSTEM_SETUP), (QList<RecordingPage::Event>{{EV_SHOW_SYSTEM_SETUP, 2, 0}}));
+        QCOMPARE(m_page.events(EV_SHOW_SYSTEM_SETUP), (QList<PageEventRecord>{{EV_SHOW_SYSTEM_SETUP, 2, 0}}));
         QVERIFY(!m_window->widget->formsystemsetup->isHidden());
         setup->click();
         QVERIFY(m_window->widget->formsystemsetup->isHidden());
@@ -322,7 +322,7 @@ private slots:
         buildWindow(false);
         QPushButton *programs = button("btnDevice");
         programs->click();
-        QCOMPARE(m_page.eventsWith(EV_SHOW_SYSTEM_SETUP), (QList<RecordingPage::Event>{{EV_SHOW_SYSTEM_SETUP, 1, 0}}));
+        QCOMPARE(m_page.events(EV_SHOW_SYSTEM_SETUP), (QList<PageEventRecord>{{EV_SHOW_SYSTEM_SETUP, 1, 0}}));
         QVERIFY(!m_window->widget->formprog->isHidden());
         QVERIFY(programs->isEnabled());
         programs->click();
