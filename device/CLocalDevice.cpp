@@ -78,11 +78,13 @@ constexpr OutputLayout kOutputLayout[] = {
     {{10, 471, 473, 474, 476, 2003, 1868}, {10, 484, 486, 487, 489, 2004, 1928}},
 };
 
-// Sing -> dance copies in the image: bytes 0..3 and 12 of each sing block, and the byte
-// after each dance block to the byte after it. For main L that byte is 283 (its dance
-// block ends at 282), the same place relative to its block as for the other channels.
+// Sing -> dance copies in the image: the four volumes (bytes 0..3) and the phase (byte
+// 12) of each sing block, and the sing reverb volume to the dance reverb volume. The
+// reverb volume pairs lie after the dance blocks, but main L's pair is 284/285, one byte
+// further than for the other channels: 283 is not a reverb volume, and copying it to 284
+// would overwrite main L's sing reverb volume.
 constexpr int kImageSingToDance[][2] = {
-    {256, 270}, {257, 271}, {258, 272}, {259, 273}, {268, 282}, {283, 284},
+    {256, 270}, {257, 271}, {258, 272}, {259, 273}, {268, 282}, {284, 285},
     {299, 312}, {300, 313}, {301, 314}, {302, 315}, {311, 324}, {325, 326},
     {340, 353}, {341, 354}, {342, 355}, {343, 356}, {352, 365}, {366, 367},
     {381, 394}, {382, 395}, {383, 396}, {384, 397}, {393, 406}, {407, 408},
