@@ -125,6 +125,8 @@ int takePair(const std::uint8_t *&in)
 
 CLocalDevice::CLocalDevice()
 {
+    if (QCoreApplication *app = QCoreApplication::instance())
+        m_guiContext.moveToThread(app->thread());
     resetAll();
     m_setup[SETUP_MANUAL_MODE] = 1;
     std::memset(m_pageStore, ' ', sizeof m_pageStore);
@@ -225,12 +227,20 @@ void CLocalDevice::notifyRefresh(int event, int value1, int value2)
     // Pages live on the GUI thread, which may destroy them at any time (dialogs, shutdown):
     // an event raised on a worker thread is handed over in one queued call and announced
     // there, to the pages attached at that moment, in the order the worker raised them.
+    // The call is queued on the model's own context object, so a call still pending when
+    // the model is destroyed is dropped instead of running on a dead model.
     QCoreApplication *app = QCoreApplication::instance();
     if (app && QThread::currentThread() != app->thread()) {
         QMetaObject::invokeMethod(
-            app, [this, event, value1, value2] { notifyRefresh(event, value1, value2); }, Qt::QueuedConnection);
+            &m_guiContext, [this, event, value1, value2] { announce(event, value1, value2); },
+            Qt::QueuedConnection);
         return;
     }
+    announce(event, value1, value2);
+}
+
+void CLocalDevice::announce(int event, int value1, int value2)
+{
     QList<IDISPWIDGET *> pages;
     {
         QMutexLocker lock(&m_observerLock);
@@ -1286,11 +1296,13 @@ void CLocalDevice::spareOp10(int) {}
 
 void CLocalDevice::resetAll()
 {
-    QMutexLocker lock(&m_dataLock);
+    // Not under one lock: resetPeq announces each channel, and no page may run while the
+    // data lock is held, or a page waiting for a reply would block the worker that stores it.
     for (int channel = 0; channel < CHANNEL_COUNT; ++channel) {
         resetChannel(channel);
         resetPeq(channel);
     }
+    QMutexLocker lock(&m_dataLock);
     for (int i = 0; i < 4; ++i)
         clearStatusByte(i);
     resetWorkingState();

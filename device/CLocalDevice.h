@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QList>
 #include <QMutex>
+#include <QObject>
 #include <QRecursiveMutex>
 
 // One channel's parameters in one bank (sing or dance).
@@ -337,7 +338,11 @@ private:
     void writeBank(int channel, std::uint8_t ChannelRecord::*field, int value);
     void writeSing(int channel, std::uint8_t ChannelRecord::*field, int value);
     bool packedValid(int program);
+    void announce(int event, int value1, int value2);
 
+    // Receives the queued announcements of events raised on a worker thread; lives on the
+    // GUI thread.
+    QObject m_guiContext;
     QMutex m_observerLock;
     QList<IDISPWIDGET *> m_observers;
     QRecursiveMutex m_dataLock;
