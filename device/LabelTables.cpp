@@ -61,9 +61,7 @@ QString reverbTypeName(int value)
 
 QString bandFrequencyLabel(int channel, int band)
 {
-    if (channel < 0 || channel >= 12 || band < 0 || band >= 15)
-        return QString();
-    return QString::fromLatin1(bandFrequencyLabels[channel][band]);
+    return QString::fromLatin1(bandFrequencyLabels[std::clamp(channel, 0, 11)][std::clamp(band, 0, 14)]);
 }
 
 QColor channelColor(int channel)
