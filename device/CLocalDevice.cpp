@@ -1503,6 +1503,8 @@ void CLocalDevice::unpackChannel(int program, int channel)
 
 bool CLocalDevice::writeRowToFile(int program, int row)
 {
+    if (!m_programFile.isOpen())
+        return false;
     unsigned char bytes[16] = {};
     programRow(program, row, bytes);
     const qint64 start = m_programFile.pos();
@@ -1515,6 +1517,8 @@ bool CLocalDevice::writeRowToFile(int program, int row)
 
 bool CLocalDevice::readRowFromFile(int program, int row)
 {
+    if (!m_programFile.isOpen())
+        return false;
     char bytes[16];
     const qint64 start = m_programFile.pos();
     if (m_programFile.read(bytes, 16) != 16) {
