@@ -14,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDebug>
 #include <QFile>
 #include <QMessageBox>
 #include <QScreen>
@@ -32,9 +33,13 @@ int main(int argc, char *argv[])
 
     if (checkSingleInstance() == -1) {
         const bool chinese = device->isChineseUi();
-        QMessageBox::information(nullptr, chinese ? QStringLiteral("提示") : QStringLiteral("Message"),
-                                 chinese ? QStringLiteral("程序已经运行！") : QStringLiteral("The Process Is Running!"),
-                                 QMessageBox::Ok);
+        const QString title = chinese ? QStringLiteral("提示") : QStringLiteral("Message");
+        const QString text = chinese ? QStringLiteral("程序已经运行！") : QStringLiteral("The Process Is Running!");
+        // Without a display nobody could press OK and this process would never end.
+        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+            qWarning().noquote() << title << text;
+        else
+            QMessageBox::information(nullptr, title, text, QMessageBox::Ok);
         delete app;
         return -1;
     }

@@ -1,0 +1,115 @@
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <memory>
+
+// Starts the built editor as a user would, headless, in an empty folder.
+class TestProgram : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_dir.reset(new QTemporaryDir);
+        QVERIFY(m_dir->isValid());
+        QDir(m_dir->path()).mkpath(QStringLiteral("runtime"));
+        QFile::setPermissions(m_dir->filePath(QStringLiteral("runtime")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    void cleanup()
+    {
+        for (auto &process : m_processes) {
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished(10000);
+            }
+        }
+        m_processes.clear();
+    }
+
+    void firstStartWritesEnglishAndSecondInstanceExits()
+    {
+        QProcess *first = start();
+        QVERIFY(QTest::qWaitFor([&] { return QFile::exists(configPath()); }, 60000));
+        QCOMPARE(language(), QStringLiteral("en"));
+        QVERIFY(QTest::qWaitFor([&] { return lockExists(); }, 60000));
+        QCOMPARE(first->state(), QProcess::Running);
+
+        QProcess *second = start();
+        QVERIFY(second->waitForFinished(60000));
+        QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second->exitCode(), 255); // -1 from main
+        QVERIFY(second->readAllStandardError().contains("The Process Is Running!"));
+        QCOMPARE(first->state(), QProcess::Running);
+    }
+
+    void lockOfAKilledInstanceDoesNotBlockAndChineseIsRead()
+    {
+        QProcess *killed = start();
+        QVERIFY(QTest::qWaitFor([&] { return lockExists(); }, 60000));
+        ::kill(pid_t(killed->processId()), SIGKILL);
+        QVERIFY(killed->waitForFinished(10000));
+        QVERIFY(lockExists());
+
+        QSettings(configPath(), QSettings::IniFormat).setValue(QStringLiteral("Langue"), QStringLiteral("chs"));
+
+        QProcess *next = start();
+        // It takes the stale lock over and keeps running.
+        QVERIFY(QTest::qWaitFor([&] { return lockHeldBy(next->processId()); }, 60000));
+        QCOMPARE(next->state(), QProcess::Running);
+
+        QProcess *second = start();
+        QVERIFY(second->waitForFinished(60000));
+        QCOMPARE(second->exitCode(), 255);
+        QVERIFY(QString::fromUtf8(second->readAllStandardError()).contains(QStringLiteral("程序已经运行！")));
+    }
+
+private:
+    QString configPath() const { return m_dir->filePath(QStringLiteral("UserConfig.ini")); }
+    QString lockPath() const { return m_dir->filePath(QStringLiteral("runtime/Orvex_checkRun.lock")); }
+    bool lockExists() const { return QFile::exists(lockPath()); }
+
+    bool lockHeldBy(qint64 pid) const
+    {
+        QFile lock(lockPath());
+        if (!lock.open(QIODevice::ReadOnly))
+            return false;
+        return lock.readLine().trimmed().toLongLong() == pid;
+    }
+
+    QString language() const
+    {
+        return QSettings(configPath(), QSettings::IniFormat).value(QStringLiteral("Langue")).toString();
+    }
+
+    QProcess *start()
+    {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir->filePath(QStringLiteral("runtime")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir->filePath(QStringLiteral("config")));
+        // No real serial port is probed by the port search at start-up.
+        env.insert(QStringLiteral("ORVEX_SERIAL_PORTS"), m_dir->filePath(QStringLiteral("no-such-port")));
+        process->setProcessEnvironment(env);
+        process->setWorkingDirectory(m_dir->path());
+        process->start(QStringLiteral(ORVEX_PROGRAM_PATH), {});
+        if (!process->waitForStarted(30000))
+            qWarning() << "editor did not start" << process->errorString();
+        m_processes.push_back(std::move(process));
+        return m_processes.back().get();
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::vector<std::unique_ptr<QProcess>> m_processes;
+};
+
+QTEST_GUILESS_MAIN(TestProgram)
+#include "tst_program.moc"
