@@ -235,9 +235,10 @@ CWidgetGraph::CWidgetGraph(QWidget *parent) : QWidget(parent), m_device(appObjec
     m_device->selectChannel(1);
     m_chinese = m_device->isChineseUi();
 
+    // The fast timer runs only while a dragged band waits for its send: left running it
+    // would wake the editor 333 times a second for nothing.
     m_fastTimer = new QTimer(this);
     connect(m_fastTimer, &QTimer::timeout, this, &CWidgetGraph::timera_run);
-    m_fastTimer->start(kFastTimerMs);
     THR_DanceAuto->hide();
 }
 
@@ -625,9 +626,17 @@ void CWidgetGraph::timera_run()
             m_lastAnnounce.start();
             m_device->notifyRefresh(EV_CURVES_CHANGED, c, 0);
         }
+        if (!waiting)
+            m_fastTimer->stop();
+    } else {
+        m_fastTimer->stop();
     }
+    updateAutoOverlay();
+}
 
-    switch (c) {
+void CWidgetGraph::updateAutoOverlay()
+{
+    switch (m_device->currentChannel()) {
     case CH_SUB:
     case CH_CENTER:
     case CH_MAIN_L:
@@ -652,6 +661,8 @@ void CWidgetGraph::timera_run()
 void CWidgetGraph::onTimeOut()
 {
     m_chinese = m_device->isChineseUi();
+    if (!m_fastTimer->isActive())
+        updateAutoOverlay();
     const int current = m_device->currentChannel();
     m_tick += 1;
     if (m_tick > kTickWrap)
@@ -800,6 +811,8 @@ void CWidgetGraph::dragBand(int c, int b, const CHoverPoint &point)
     const int q = dev.bandQ(c, b);
     int &pending = m_pending[c][b];
     pending = pending <= kMaxPending ? pending + 1 : kMaxPending;
+    if (!m_fastTimer->isActive())
+        m_fastTimer->start(kFastTimerMs);
 
     const int partner = linkedPartner(c);
     if (partner >= 0) {

@@ -73,6 +73,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void updateAutoOverlay();
     void handleRefresh(int cmd, int arg1, int arg2);
     void showHoverPoints(int channel);
     void recomputeChannel(int channel);

@@ -10,6 +10,7 @@
 #include "support/EventRecorder.h"
 #include "support/RecordingDevice.h"
 
+#include <QTimer>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -680,8 +681,17 @@ void tst_WidgetGraph::secondSendCarriesTheLatestValue()
 
 void tst_WidgetGraph::curvesReannouncedOncePerFrameWhilePending()
 {
+    // An idle graph must not wake the editor every 3 ms; the fast timer runs only while a
+    // dragged band waits for its send.
+    const auto fastTimerRuns = [this] {
+        const auto timers = m_graph->findChildren<QTimer *>();
+        return std::any_of(timers.begin(), timers.end(),
+                           [](const QTimer *t) { return t->isActive() && t->interval() < 10; });
+    };
     m_device->selectChannel(1);
+    QVERIFY(!fastTimerRuns());
     drag(point("4"), 500, 90);
+    QVERIFY(fastTimerRuns());
     drag(point("4"), 510, 95);
     m_events->events.clear();
     QElapsedTimer clock;
@@ -697,6 +707,7 @@ void tst_WidgetGraph::curvesReannouncedOncePerFrameWhilePending()
     m_events->events.clear();
     QTest::qWait(60);
     QCOMPARE(m_events->count(EV_CURVES_CHANGED), 0);
+    QVERIFY(!fastTimerRuns());
 }
 
 void tst_WidgetGraph::filterDragStopsAtTheOtherEdge()

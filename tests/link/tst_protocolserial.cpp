@@ -20,6 +20,10 @@ constexpr unsigned char CODE_READ_IR = 213;
 constexpr unsigned char CODE_READ_PAGE = 241;
 
 // The real serial line, counting how often the engine closes and opens it.
+// Replies the test expects get a wait long enough for the emulator thread on a loaded
+// machine; the waits themselves are not under test here.
+constexpr int kAnsweredWaitMs = 1500;
+
 class CountingSerialPort : public ISerialPort
 {
 public:
@@ -127,9 +131,9 @@ void tst_protocolserial::replyDataReachTheListener()
     QVERIFY(startLine(paced));
     devsim::DeviceEmulator &device = m_emulator->serialDevice();
     device.setStatusBytes(0x21, 0x43);
-    m_engine->postCommand(makeCommand(CODE_READ_STATUS, {}, 2, 1, 100));
-    m_engine->postCommand(makeCommand(CODE_READ_IR, {}, 70, 2, 300));
-    m_engine->postCommand(makeCommand(CODE_READ_PAGE, QByteArray::fromHex("0029"), 66, 2, 1000));
+    m_engine->postCommand(makeCommand(CODE_READ_STATUS, {}, 2, 1, kAnsweredWaitMs));
+    m_engine->postCommand(makeCommand(CODE_READ_IR, {}, 70, 2, kAnsweredWaitMs));
+    m_engine->postCommand(makeCommand(CODE_READ_PAGE, QByteArray::fromHex("0029"), 66, 2, kAnsweredWaitMs));
     QVERIFY(m_listener->waitForCount(3));
     const QList<CommandPacket> records = m_listener->records();
     for (const CommandPacket &record : records) {
@@ -176,7 +180,7 @@ void tst_protocolserial::failedWriteIsTriedAgain()
 {
     QVERIFY(startLine());
     m_port->close();
-    m_engine->postCommand(makeCommand(CODE_READ_STATUS, {}, 2, 2, 100));
+    m_engine->postCommand(makeCommand(CODE_READ_STATUS, {}, 2, 2, kAnsweredWaitMs));
     QVERIFY(m_listener->waitForCount(1));
     // The first attempt found the line closed; the engine reopened it and wrote once.
     QCOMPARE(int(m_listener->records().at(0).error), 0);
@@ -205,7 +209,7 @@ void tst_protocolserial::replyMissingOnlyItsLastByteIsAcceptedAndTheLineReopened
     device.setStatusBytes(7, 9);
     device.misbehaveNext(1, Fault::WrongTrailer);
     m_port->closes = 0;
-    m_engine->postCommand(makeCommand(CODE_READ_STATUS, {}, 2, 2, 100));
+    m_engine->postCommand(makeCommand(CODE_READ_STATUS, {}, 2, 2, kAnsweredWaitMs));
     QVERIFY(m_listener->waitForCount(1));
     const CommandPacket record = m_listener->records().at(0);
     QCOMPARE(int(record.error), 0);
@@ -214,7 +218,7 @@ void tst_protocolserial::replyMissingOnlyItsLastByteIsAcceptedAndTheLineReopened
     QCOMPARE(m_port->opens.load(), 1);
     QVERIFY(m_port->isOpen());
     // The reopened line carries the next command.
-    m_engine->postCommand(makeCommand(CODE_READ_STATUS, {}, 2, 2, 100));
+    m_engine->postCommand(makeCommand(CODE_READ_STATUS, {}, 2, 2, kAnsweredWaitMs));
     QVERIFY(m_listener->waitForCount(2));
     QCOMPARE(int(m_listener->records().at(1).error), 0);
 }
@@ -236,8 +240,8 @@ void tst_protocolserial::badChecksumFailsOnlyThatCommand()
     device.misbehaveOnCode(devsim::DeviceEmulator::ANY_CODE, Fault::BadChecksum, 0, 1);
     // Noise before a reply is skipped by the parser.
     device.misbehaveOnCode(devsim::DeviceEmulator::ANY_CODE, Fault::Garbage, 9, 1);
-    m_engine->postCommand(makeCommand(CODE_READ_STATUS, {}, 2, 2, 100));
-    m_engine->postCommand(makeCommand(CODE_READ_STATUS, {}, 2, 2, 100));
+    m_engine->postCommand(makeCommand(CODE_READ_STATUS, {}, 2, 2, kAnsweredWaitMs));
+    m_engine->postCommand(makeCommand(CODE_READ_STATUS, {}, 2, 2, kAnsweredWaitMs));
     QVERIFY(m_listener->waitForCount(2));
     QCOMPARE(int(m_listener->records().at(0).error), 1);
     QCOMPARE(int(m_listener->records().at(1).error), 0);
@@ -257,7 +261,7 @@ void tst_protocolserial::lateReplyIsNotTakenForTheNextCommand()
     QTRY_COMPARE(m_emulator->serialLine(1)->repliesWritten(), 1);
     QTest::qWait(20);
     device.setStatusBytes(2, 2);
-    m_engine->postCommand(makeCommand(CODE_READ_STATUS, {}, 2, 1, 100));
+    m_engine->postCommand(makeCommand(CODE_READ_STATUS, {}, 2, 1, kAnsweredWaitMs));
     QVERIFY(m_listener->waitForCount(2));
     const CommandPacket record = m_listener->records().at(1);
     QCOMPARE(int(record.error), 0);
