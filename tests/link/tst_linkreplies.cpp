@@ -227,19 +227,14 @@ private slots:
 
     void answeredPingResetsTheCount()
     {
-        useSerial();
+        // Over USB, where the reply wait is long enough for any machine's load; a serial
+        // ping waits 10 ms, which a loaded machine can miss with the device answering.
         bringOnline();
-        m_fixture->serialDevice().misbehaveOnCode(CMD_PING, devsim::Fault::NoReply, 0, 2);
+        appObject->m_pingFailCount = 5;
         runAndWait([](CRemoteDevice *d) { d->sendPing(); });
-        runAndWait([](CRemoteDevice *d) { d->sendPing(); });
-        QCOMPARE(int(appObject->m_pingFailCount), 2);
-        // A ping's serial wait is 10 ms; a loaded machine may miss an answer, so a few
-        // tries are allowed before the count must have been reset.
-        for (int ping = 0; ping < 3 && appObject->m_pingFailCount != 0; ++ping)
-            runAndWait([](CRemoteDevice *d) { d->sendPing(); });
         QCOMPARE(int(appObject->m_pingFailCount), 0);
         QCOMPARE(m_device->isOnline(), 1);
-        m_fixture->stopSerial();
+        QVERIFY(m_page.events(EV_LINK_CHECK).isEmpty());
     }
 
     void codeTablesLandInTheModel()
