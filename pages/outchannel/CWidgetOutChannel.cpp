@@ -39,7 +39,7 @@ const char *const kTypeTextsZh[] = {"贝塞尔", "巴特沃斯", "林奎瑞利"}
 
 const QString kSliderPlain = QStringLiteral(
     "QSlider::groove:horizontal{background-image: url(:/Taviback/Wy/sld_HLp.png);}QSlider:handle:horizontal{width:25px;"
-    "heigh:25px;background-image: url(:/Taviback/Wy/sld_HLp_b.png);}QSlider:sub-page:horizontal{ margin:0px -2px 5px "
+    "height:25px;background-image: url(:/Taviback/Wy/sld_HLp_b.png);}QSlider:sub-page:horizontal{ margin:0px -2px 5px "
     "0px;background-image: url(:/Taviback/Wy/sldback_light.png);}");
 
 QString gainSliderStyle(bool selected)

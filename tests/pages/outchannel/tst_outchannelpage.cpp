@@ -139,6 +139,9 @@ private slots:
     void offlineLinkClickIsDroppedAndLaterSent();
     void statusIsPolledEveryEleventhPass();
     void channelLayoutFollowsTheChannel();
+    void offlineEditsChangeOnlyTheModel();
+    void typeButtonClickedTwiceStaysChecked();
+    void stereoSurroundModeCopiesTheCentreIntoTheSubwoofer();
 
 private:
     void connectDevice();
@@ -1045,6 +1048,65 @@ void tst_OutChannelPage::channelLayoutFollowsTheChannel()
     QCOMPARE(find<QLabel>("label_5")->text(), QStringLiteral("HP"));
     QCOMPARE(find<QPushButton>("btnBypass")->text(), QStringLiteral("All Bypass"));
     QCOMPARE(find<QComboBox>("cbxHPFSlope")->itemText(1), QStringLiteral("Butwrth"));
+}
+
+void tst_OutChannelPage::offlineEditsChangeOnlyTheModel()
+{
+    devsim::DeviceEmulator &emulator = EmulatorFixture::usbDevice();
+    select(CH_MAIN_L);
+    edit(Edit::Freq, 0, 150);
+    edit(Edit::GainSlider, 0, 250);
+    tick(9);
+    QCOMPARE(m_device->bandFreq(CH_MAIN_L, 0), 150);
+    QCOMPARE(m_device->bandGain(CH_MAIN_L, 0), 250);
+    QTest::qWait(50);
+    QCOMPARE(emulator.receivedCount(), 0);
+}
+
+void tst_OutChannelPage::typeButtonClickedTwiceStaysChecked()
+{
+    connectDevice();
+    devsim::DeviceEmulator &emulator = EmulatorFixture::usbDevice();
+    select(CH_MIC_A);
+    auto *lowShelf = find<QPushButton>("btnls12_3");
+    lowShelf->click();
+    QVERIFY(lowShelf->isChecked());
+    QVERIFY(!find<QPushButton>("btnpeq_3")->isChecked());
+    tick();
+    QCOMPARE(m_device->bandType(CH_MIC_A, 2), 1);
+    QVERIFY(!find<QSpinBox>("spbxOutEQQ_3")->isVisible()); // a shelf has no Q
+    lowShelf->click();
+    QVERIFY(lowShelf->isChecked());
+    tick(3);
+    // The same type again is no change for the device.
+    QTRY_COMPARE(emulator.receivedCount(CODE_BAND), 1);
+    QTest::qWait(50);
+    QCOMPARE(emulator.receivedCount(CODE_BAND), 1);
+}
+
+void tst_OutChannelPage::stereoSurroundModeCopiesTheCentreIntoTheSubwoofer()
+{
+    connectDevice();
+    devsim::DeviceEmulator &emulator = EmulatorFixture::usbDevice();
+    programImage[ImageOffset::SURROUND_LINK] = 1;
+    m_device->setPeqAllBypass(CH_CENTER, 1);
+    for (int b = 0; b < 3; ++b)
+        m_device->setBandWordSilently(CH_CENTER, b, BandWord{std::uint16_t(250 + b), 260, 20, 0});
+    select(CH_SUB);
+    m_device->notifyRefresh(EV_SUB_MODE_CHANGED, 5, 1);
+    QCOMPARE(m_device->peqAllBypass(CH_SUB), 1);
+    for (int b = 0; b < 3; ++b)
+        QCOMPARE(m_device->bandWord(CH_SUB, b), m_device->bandWord(CH_CENTER, b));
+    QVERIFY(find<QPushButton>("ButtonMicLink")->isVisible());
+    QVERIFY(find<QPushButton>("ButtonMicLink")->isChecked());
+    QVERIFY(!find<QWidget>("widget_HighPass")->isVisible());
+    QTest::qWait(50);
+    QCOMPARE(emulator.receivedCount(), 0);
+
+    // Back to centre and subwoofer: the filters return, the link button goes.
+    m_device->notifyRefresh(EV_SUB_MODE_CHANGED, 5, 0);
+    QVERIFY(find<QWidget>("widget_HighPass")->isVisible());
+    QVERIFY(!find<QPushButton>("ButtonMicLink")->isVisible());
 }
 
 QTEST_MAIN(tst_OutChannelPage)
