@@ -179,8 +179,9 @@ void tst_OutChannelPage::init()
     m_page = new CWidgetOutChannel;
     m_page->resize(1024, 420);
     m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page));
     QApplication::setActiveWindow(m_page);
-    QVERIFY(QTest::qWaitForWindowActive(m_page));
+    QTRY_COMPARE(QApplication::activeWindow(), m_page);
     m_events = std::make_unique<EventRecorder>(m_device);
 }
 
@@ -220,6 +221,9 @@ void tst_OutChannelPage::select(int channel)
 
 void tst_OutChannelPage::focus(QWidget *widget)
 {
+    // The window system may still be taking activation away from the last test's page.
+    if (QApplication::activeWindow() != m_page)
+        QApplication::setActiveWindow(m_page);
     widget->setFocus(Qt::MouseFocusReason);
     QVERIFY2(widget->hasFocus(), qPrintable(widget->objectName()));
 }
