@@ -74,6 +74,8 @@ struct CoverRect
 CWidgetOutChannel::CWidgetOutChannel(QWidget *parent)
     : QWidget(parent), m_device(appObject->m_device), linkProgress(nullptr, Qt::WindowFlags())
 {
+    // A progress dialog shows itself a few seconds after it is made unless it is reset.
+    linkProgress.reset();
     linkProgress.hide();
     m_nChannel = 0;
     // Builds every control; the volume panel inside it attaches itself to the model here,

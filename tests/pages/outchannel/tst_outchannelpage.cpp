@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSlider>
 #include <QTimer>
@@ -124,6 +125,7 @@ private slots:
     void cutOffEditReachesDevice_data();
     void cutOffEditReachesDevice();
     void cutOffStaysBelowTheOtherFilter();
+    void bothCutOffsEditedBeforeATickLand();
     void slopeSelectionReachesDeviceAndPartner();
     void typeSelectionOnTheSubwooferGivesLinkwitzRiley();
     void textsThatNameNoFilterChangeNothing();
@@ -142,6 +144,7 @@ private slots:
     void offlineEditsChangeOnlyTheModel();
     void typeButtonClickedTwiceStaysChecked();
     void stereoSurroundModeCopiesTheCentreIntoTheSubwoofer();
+    void noProgressWindowAppearsByItself();
 
 private:
     void connectDevice();
@@ -650,6 +653,22 @@ void tst_OutChannelPage::cutOffStaysBelowTheOtherFilter()
     QCOMPARE(m_device->hpfFreq(CH_MIC_A), 199);
 }
 
+void tst_OutChannelPage::bothCutOffsEditedBeforeATickLand()
+{
+    connectDevice();
+    select(CH_MIC_B);
+    auto *lpf = find<QSpinBox>("spbxOutLPFFreq");
+    focus(lpf);
+    lpf->setValue(300);
+    auto *hpf = find<QSlider>("sldrOutHPFFreq");
+    focus(hpf);
+    hpf->setValue(100);
+    tick();
+    QCOMPARE(m_device->lpfFreq(CH_MIC_B), 300);
+    QCOMPARE(m_device->hpfFreq(CH_MIC_B), 100);
+    QTRY_COMPARE(EmulatorFixture::usbDevice().receivedCount(CODE_MIC_MODULE), 2);
+}
+
 void tst_OutChannelPage::slopeSelectionReachesDeviceAndPartner()
 {
     connectDevice();
@@ -1111,6 +1130,14 @@ void tst_OutChannelPage::stereoSurroundModeCopiesTheCentreIntoTheSubwoofer()
     m_device->notifyRefresh(EV_SUB_MODE_CHANGED, 5, 0);
     QVERIFY(find<QWidget>("widget_HighPass")->isVisible());
     QVERIFY(!find<QPushButton>("ButtonMicLink")->isVisible());
+}
+
+void tst_OutChannelPage::noProgressWindowAppearsByItself()
+{
+    // Longer than a progress dialog's own wait before it shows itself.
+    QTest::qWait(4500);
+    for (QWidget *window : QApplication::topLevelWidgets())
+        QVERIFY2(!qobject_cast<QProgressDialog *>(window) || !window->isVisible(), "a progress window showed up");
 }
 
 QTEST_MAIN(tst_OutChannelPage)
