@@ -234,7 +234,9 @@ void CRemoteDevice::onCommandDone(CommandPacket *packet)
         }
         break;
     case CMD_WRITE_PAGE:
-        if (transmitted)
+        // The program page sends the next page on this event and reports the program as
+        // written after the last one; a page the device did not acknowledge must not count.
+        if (succeeded)
             notifyRefresh(EV_PAGE_WRITTEN, 0, 0);
         break;
     case CMD_READ_PAGE:

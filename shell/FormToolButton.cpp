@@ -7,7 +7,10 @@
 #include "device/IDEVICE.h"
 #include "device/PageEvents.h"
 #include "link/CDeviceSearcher.h"
+#include "link/CProtocol.h"
 #include "link/IPROTOCOL.h"
+#include "link/ISerialPort.h"
+#include "link/usb_com.h"
 #include "pages/programs/FormProg.h"
 #include "pages/setup/FormDeviceSetup.h"
 #include "pages/setup/FormSystemSetup.h"
@@ -16,7 +19,9 @@
 #include "ui_FormToolButton.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDesktopServices>
 #include <QEvent>
 #include <QMenu>
@@ -32,6 +37,25 @@ constexpr int NAMES_TO_READ = 15;
 constexpr int NAMES_READ = 112;
 constexpr int PROGRAM_ERROR = 100;
 constexpr unsigned char PENDING_SENT = 100;
+
+constexpr int CONNECT_RUNNING = 100;
+constexpr int PROGRAM_ERROR_SEEN = 50;
+constexpr int BUSY = 100;
+constexpr int NOT_BUSY = 0;
+constexpr int PAGE_TYPE_MUSIC_L = 2;
+constexpr int NO_PORT = 0;
+// The device's software version, connect reply byte 10, differs by line.
+constexpr int VERSION_PARAM = 10;
+constexpr unsigned char USB_DEVICE_VERSION = 1;
+constexpr unsigned char SERIAL_DEVICE_VERSION = 10;
+// Reply marks: the port search sets 99 when a device answered, the setup page 100 when a
+// code table arrived.
+constexpr unsigned char DEVICE_FOUND_MARK = 99;
+constexpr unsigned char SEARCH_FOUND = 90;
+constexpr unsigned char TABLE_ARRIVED = 20;
+constexpr int SEARCH_ROUNDS = 100;
+constexpr int SEARCH_DONE_STEP = 250;
+constexpr int SERIAL_REOPEN_ATTEMPTS = 20;
 
 QString connectStyleSheet(bool online)
 {
@@ -57,6 +81,37 @@ void prepareProgressWindow(QProgressDialog &progress, bool chinese)
     progress.setWindowTitle(chinese ? QStringLiteral("连机操作") : QStringLiteral("Online"));
     progress.setLabelText(chinese ? QStringLiteral("读取参数...") : QStringLiteral("Read parameters..."));
     progress.setWindowFlags(Qt::ToolTip);
+}
+
+void setConnectTexts(QProgressDialog &progress, bool chinese)
+{
+    progress.setWindowTitle(chinese ? QStringLiteral("连机操作") : QStringLiteral("Online"));
+    progress.setLabelText(chinese ? QStringLiteral("读取参数...") : QStringLiteral("Read parameters..."));
+}
+
+struct Message
+{
+    const char *englishTitle;
+    const char *englishText;
+    const char *chineseTitle;
+    const char *chineseText;
+};
+
+constexpr Message kUsbNotOpened{"Search Device", "No communication port had been find.", "打开USB设备",
+                                "通讯设备未找到.\n请检查通讯线是否已正确连接好"};
+constexpr Message kNoSerialPort{"Search Device", "No communication port had been find.", "搜索设备",
+                                "通讯端口未找到.\n1.请检查通讯线是否已正确连接好。\n2.请检查是否有程序占用通讯端口。"};
+constexpr Message kNoDevice{"Search Device", "No device had been find.", "搜索设备",
+                            "设备没有找到.\n1.请检查通讯线是否已正确连接好。\n2.请检查设备是否正常上电初始化完成。"};
+constexpr Message kVersionError{"Search Device", "Software version is error.", "搜索设备",
+                                "软件版本不对，请将机器软件升级到V1.0.1."};
+constexpr Message kDataError{"Online", "Data is error.", "连机", "读取参数出错."};
+
+void warn(QWidget *parent, const Message &message)
+{
+    const bool chinese = appObject->m_device->isChineseUi();
+    QMessageBox::warning(parent, QString::fromUtf8(chinese ? message.chineseTitle : message.englishTitle),
+                         QString::fromUtf8(chinese ? message.chineseText : message.englishText), QMessageBox::Ok);
 }
 
 } // namespace
@@ -336,13 +391,311 @@ void FormToolButton::opendevice3_gui()
 
 void FormToolButton::connectUsb()
 {
-    // Each attempt is a new link whose loss is worth a warning of its own.
-    m_linkLossReported = false;
+    runConnect(Link::Usb);
 }
 
 void FormToolButton::connectSerial()
 {
+    runConnect(Link::Serial);
+}
+
+void FormToolButton::runConnect(Link link)
+{
+    const bool usb = link == Link::Usb;
+    IDEVICE *device = appObject->m_device;
+    // Each attempt is a new link whose loss is worth a warning of its own.
     m_linkLossReported = false;
+
+    if (device->isOnline() < 1) {
+        device->selectChannel(CH_MUSIC_L);
+        device->notifyRefresh(EV_SHOW_PAGE, PAGE_TYPE_MUSIC_L, 0);
+    }
+    QProgressDialog progress;
+    m_programErrorMark = 0;
+    m_commErrorCount = CONNECT_RUNNING;
+    m_readNamesMark = NAMES_TO_READ;
+    ui->btnConnect->setEnabled(false);
+    appObject->m_replyMark = 0;
+    delayMs(30);
+    appObject->m_replyMark = 0;
+    prepareProgressWindow(progress, device->isChineseUi());
+
+    // Ends a procedure that never reached the device.
+    const auto giveUp = [&](const Message &message) {
+        device->setBusyState(NOT_BUSY);
+        warn(this, message);
+        ui->btnConnect->setEnabled(true);
+        device->setOnline(0);
+        m_commErrorCount = 0;
+    };
+
+    int port = NO_PORT;
+    if (usb) {
+        if (device->isOnline() < 1) {
+            appObject->protocolEngine()->closeUsb();
+            delayMs(50);
+            if (!appObject->m_usb->open()) {
+                giveUp(kUsbNotOpened);
+                return;
+            }
+        }
+        setConnectTexts(progress, device->isChineseUi());
+    } else {
+        int found = DEVICE_FOUND_MARK;
+        if (device->isOnline() < 1) {
+            // The search probes the ports on a line of its own; the main line must let go.
+            appObject->protocolEngine()->closeSerialPort();
+            appObject->m_serialPort->setPort(NO_PORT);
+            delayMs(100);
+            if (!appObject->m_searcher->startSearch()) {
+                giveUp(kNoSerialPort);
+                return;
+            }
+            delayMs(100);
+            delayMs(100);
+            const bool chinese = device->isChineseUi();
+            progress.setWindowTitle(chinese ? QStringLiteral("连机操作") : QStringLiteral("Online"));
+            progress.setLabelText(chinese ? QStringLiteral("搜索设备...") : QStringLiteral("Search..."));
+            int step = 0;
+            int mark = 0;
+            do {
+                delayMs(25);
+                mark = appObject->m_replyMark;
+                ++step;
+                if (mark > SEARCH_FOUND)
+                    step = SEARCH_DONE_STEP;
+                progress.setValue(step);
+            } while (step < SEARCH_ROUNDS);
+            progress.setValue(100);
+            delayMs(30);
+            found = mark;
+        }
+        port = appObject->m_searcher->m_currentPort;
+        setConnectTexts(progress, device->isChineseUi());
+        if (found == 0) {
+            giveUp(kNoDevice);
+            delayMs(30);
+            device->setBusyState(NOT_BUSY);
+            return;
+        }
+    }
+
+    const int onlineAtStart = device->isOnline();
+    delayMs(usb ? 50 : 100);
+
+    bool versionBad = false;
+    bool cursorSet = false;
+    if (onlineAtStart == 0) {
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        cursorSet = true;
+        device->setBusyState(BUSY);
+        if (usb) {
+            if (!appObject->m_usb->isOpen()) {
+                appObject->m_usb->open();
+                delayMs(50);
+                if (!appObject->m_usb->isOpen())
+                    appObject->m_usb->open();
+            }
+            delayMs(20);
+            delayMs(10);
+        } else if (!openSerialForConnect(port)) {
+            QApplication::restoreOverrideCursor();
+            progress.setValue(100);
+            progress.hide();
+            giveUp(kNoDevice);
+            return;
+        }
+
+        device->connect();
+        qDebug().noquote() << "Send_CMD_CONNECT" << (usb ? "a" : "e");
+        delayMs(usb ? 300 : 200);
+        const int onlineAfterConnect = device->isOnline();
+        const DeviceParams params = device->deviceParams();
+        // Without a connect reply the parameters are an earlier device's (or none), so the
+        // version can only be judged once the device has answered.
+        if (onlineAfterConnect < 1) {
+            device->setOnline(0);
+        } else if (params[VERSION_PARAM] != (usb ? USB_DEVICE_VERSION : SERIAL_DEVICE_VERSION)) {
+            versionBad = true;
+            device->setOnline(0);
+            dropLink(link, port);
+        } else {
+            readDeviceData(link, port, progress);
+        }
+    } else {
+        dropLink(link, port);
+    }
+
+    if (cursorSet)
+        QApplication::restoreOverrideCursor();
+    device->setBusyState(NOT_BUSY);
+    progress.setValue(100);
+    progress.hide();
+    delayMs(30);
+    if (versionBad)
+        refuseLink(link, port, true);
+    if (m_programErrorMark >= PROGRAM_ERROR_SEEN)
+        refuseLink(link, port, false);
+    ui->btnConnect->setEnabled(true);
+    m_commErrorCount = 0;
+}
+
+bool FormToolButton::openSerialForConnect(int port)
+{
+    ISerialPort *serial = appObject->m_serialPort;
+    selectSerialPort(port);
+    delayMs(80);
+    serial->open();
+    delayMs(30);
+    // A port the search has just let go may take a moment to open again; one that stays
+    // shut (taken by another program, unplugged) must not keep the editor busy for good.
+    for (int attempt = 0; !serial->isOpen() && attempt < SERIAL_REOPEN_ATTEMPTS; ++attempt) {
+        delayMs(50);
+        serial->open();
+        delayMs(80);
+    }
+    delayMs(10);
+    delayMs(10);
+    if (!serial->isOpen())
+        serial->open();
+    delayMs(10);
+    delayMs(10);
+    return serial->isOpen();
+}
+
+void FormToolButton::readDeviceData(Link link, int port, QProgressDialog &progress)
+{
+    const bool usb = link == Link::Usb;
+    IDEVICE *device = appObject->m_device;
+    const unsigned tableWaitMs = usb ? 350 : 200;
+
+    progress.setValue(3);
+    delayMs(10);
+    appObject->m_replyMark = 0;
+    device->readRs232CodeTable();
+    delayMs(tableWaitMs);
+    bool tablesOk = appObject->m_replyMark > TABLE_ARRIVED;
+    if (tablesOk)
+        progress.setValue(70);
+    appObject->m_replyMark = 0;
+    if (tablesOk) {
+        device->readIrCodeTable();
+        delayMs(tableWaitMs);
+        tablesOk = appObject->m_replyMark > TABLE_ARRIVED;
+        if (tablesOk)
+            progress.setValue(80);
+    }
+    appObject->m_replyMark = 0;
+    progress.setValue(85);
+    device->readRecallVolumeMode();
+    // A new link starts with the volumes of the program the device holds.
+    appObject->m_currentIsProgramOne = 1;
+
+    bool programOk = false;
+    if (tablesOk) {
+        programOk = pageFormProg && pageFormProg->readProgramFromDevice(FormProg::CURRENT_PROGRAM);
+        progress.setValue(90);
+    }
+    delayMs(150);
+    device->setBusyState(BUSY);
+    if (appObject->m_replyMark > TABLE_ARRIVED)
+        progress.setValue(95);
+    progress.setValue(100);
+
+    if (device->isOnline() >= 1 && programOk) {
+        setConnectStyle(true);
+        otherTransportAction(link)->setEnabled(false);
+    } else {
+        dropLinkQuietly(link, port);
+    }
+    if (usb)
+        appObject->m_usbLinkLost = 0;
+}
+
+void FormToolButton::dropLinkQuietly(Link link, int port)
+{
+    IDEVICE *device = appObject->m_device;
+    if (link == Link::Serial)
+        selectSerialPort(port);
+    openTransport(link);
+    delayMs(10);
+    device->disconnect();
+    delayMs(350);
+    if (link == Link::Serial)
+        appObject->protocolEngine()->closeSerialPort();
+    setConnectStyle(false);
+    otherTransportAction(link)->setEnabled(true);
+}
+
+void FormToolButton::dropLink(Link link, int port)
+{
+    IDEVICE *device = appObject->m_device;
+    // Parameters 1 to 3 are the device's panel lock; without a device there is no lock.
+    for (unsigned char param : {1, 2, 3})
+        device->setDeviceParam(param, 0);
+    device->notifyRefresh(EV_CONNECTED, 0, 0);
+    qDebug().noquote() << "Send_CMD_CONNECT" << (link == Link::Usb ? "b" : "f");
+    if (link == Link::Serial)
+        selectSerialPort(port);
+    openTransport(link);
+    delayMs(10);
+    device->disconnect();
+    delayMs(link == Link::Usb ? 500 : 350);
+    if (link == Link::Serial)
+        appObject->protocolEngine()->closeSerialPort();
+    setConnectStyle(false);
+    otherTransportAction(link)->setEnabled(true);
+}
+
+void FormToolButton::refuseLink(Link link, int port, bool versionError)
+{
+    const bool usb = link == Link::Usb;
+    IDEVICE *device = appObject->m_device;
+    if (!usb)
+        selectSerialPort(port);
+    openTransport(link);
+    delayMs(10);
+    for (unsigned char param : {1, 2, 3})
+        device->setDeviceParam(param, 0);
+    device->notifyRefresh(EV_CONNECTED, 0, 0);
+    qDebug().noquote() << "Send_CMD_CONNECT" << (versionError ? (usb ? "c" : "g") : (usb ? "d" : "h"));
+    qDebug().noquote() << "ConnectState" << (versionError ? (usb ? "1" : "3") : (usb ? "2" : "4"));
+    device->setOnline(1);
+    device->disconnect();
+    if (!versionError && usb)
+        delayMs(500);
+    if (!usb)
+        appObject->protocolEngine()->closeSerialPort();
+    device->setOnline(0);
+    setConnectStyle(false);
+    otherTransportAction(link)->setEnabled(true);
+    warn(this, versionError ? kVersionError : kDataError);
+}
+
+void FormToolButton::openTransport(Link link)
+{
+    if (link == Link::Usb) {
+        if (!appObject->m_usb->isOpen())
+            appObject->m_usb->open();
+    } else if (!appObject->m_serialPort->isOpen()) {
+        appObject->m_serialPort->open();
+    }
+}
+
+void FormToolButton::selectSerialPort(int port)
+{
+    // Changing the number of an open port closes it behind the engine's back; closing it
+    // first waits until no transfer is using it.
+    ISerialPort *serial = appObject->m_serialPort;
+    if (serial->port() == port)
+        return;
+    appObject->protocolEngine()->closeSerialPort();
+    serial->setPort(port);
+}
+
+QAction *FormToolButton::otherTransportAction(Link link) const
+{
+    return link == Link::Usb ? m_serialAction : m_usbAction;
 }
 
 void FormToolButton::changeEvent(QEvent *event)

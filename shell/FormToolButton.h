@@ -6,6 +6,7 @@
 
 class QAction;
 class QMenu;
+class QProgressDialog;
 class CWidgetStatus;
 
 namespace Ui {
@@ -67,8 +68,20 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    enum class Link { Usb, Serial };
+
     void applyLanguageTexts();
     void warnLinkLost();
+
+    void runConnect(Link link);
+    bool openSerialForConnect(int port);
+    void readDeviceData(Link link, int port, QProgressDialog &progress);
+    void dropLink(Link link, int port);
+    void dropLinkQuietly(Link link, int port);
+    void refuseLink(Link link, int port, bool versionError);
+    void openTransport(Link link);
+    void selectSerialPort(int port);
+    QAction *otherTransportAction(Link link) const;
 
     Ui::FormToolButton *ui;
     unsigned int m_tick = 0;

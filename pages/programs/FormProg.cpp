@@ -1,22 +1,112 @@
 #include "pages/programs/FormProg.h"
 
 #include "app/CNOVARIK.h"
+#include "app/DelayMs.h"
 #include "device/IDEVICE.h"
+#include "device/PageEvents.h"
+#include "device/ProgramImage.h"
 #include "pages/music/FormMainVol.h"
+#include "pages/programs/DialogInputStr.h"
+#include "pages/programs/ProgramNames.h"
+#include "ui_FormProg.h"
 
-FormProg::FormProg(QWidget *parent) : QWidget(parent)
+#include <QApplication>
+#include <QDebug>
+#include <QHeaderView>
+#include <QIcon>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTableWidgetItem>
+
+namespace {
+
+constexpr int BUSY = 100;
+constexpr int NOT_BUSY = 0;
+constexpr int LIST_ROWS = FormProg::LAST_PROGRAM;
+constexpr int NUMBER_COLUMN = 0;
+constexpr int FLAG_COLUMN = 1;
+constexpr int NAME_COLUMN = 2;
+constexpr int ROW_HEIGHT = 20;
+constexpr unsigned char STORED = 1;
+constexpr unsigned char PAGE_ARRIVED = 1;
+constexpr unsigned char PAGE_ACKNOWLEDGED = 100;
+constexpr unsigned char ACK_SEEN = 10;
+constexpr unsigned char NAME_ARRIVED = 100;
+
+// A read polls for its pages about 10 s; a page write waits up to 20 s for its
+// acknowledgement.
+constexpr int READ_POLL_CYCLES = 100;
+constexpr unsigned READ_POLL_MS = 50;
+constexpr int WRITE_ACK_CYCLES = 1000;
+constexpr unsigned WRITE_ACK_POLL_MS = 20;
+
+constexpr unsigned SAVE_SETTLE_MS = 250;
+constexpr unsigned NAME_READ_MS = 50;
+constexpr unsigned RECALL_SETTLE_MS = 200;
+constexpr unsigned DELETE_STEP_MS = 200;
+constexpr unsigned LIST_NAME_MS = 65;
+
+constexpr unsigned char LOCK_ON_BIT = 0x01;
+constexpr unsigned char LOCK_PROGRAMS_BIT = 0x10;
+
+const char *const FLAG_ICON = ":/buttons/images/but/progflag.png";
+
+QString text(bool chinese, const char *english, const char *chineseText)
 {
-    appObject->m_device->attach(this);
+    return QString::fromUtf8(chinese ? chineseText : english);
+}
+
+} // namespace
+
+FormProg::FormProg(QWidget *parent) : QWidget(parent), ui(new Ui::FormProg), progress(new QProgressDialog)
+{
+    ui->setupUi(this);
+
+    QTableWidget *list = ui->progwidget;
+    list->horizontalHeader()->hide();
+    list->verticalHeader()->hide();
+    list->setColumnWidth(NUMBER_COLUMN, 25);
+    list->setColumnWidth(FLAG_COLUMN, 35);
+    list->setColumnWidth(NAME_COLUMN, 198);
+    for (int row = 0; row < LIST_ROWS; ++row) {
+        list->setItem(row, NUMBER_COLUMN, new QTableWidgetItem(QString::number(row + 1)));
+        list->setItem(row, FLAG_COLUMN, new QTableWidgetItem(QString()));
+        list->setRowHeight(row, ROW_HEIGHT);
+    }
+    selectListRow(0);
+
+    IDEVICE *device = appObject->m_device;
+    device->attach(this);
     connect(this, &FormProg::notifyRefresh, this, &FormProg::onRefresh);
     connect(this, &FormProg::notifyTimeOut, this, &FormProg::onTimeOut);
-    // The page's own volume strip attaches right after it.
-    m_volumeStrip = new FormMainVol(nullptr);
+    hide();
+
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setCancelButton(nullptr);
+    progress->setWindowModality(Qt::ApplicationModal);
+    progress->setModal(true);
+    progress->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    progress->setValue(100);
+
+    programNames.fill(QStringLiteral("Preset "));
+    ui->THR_prog->hide();
+    recallMark = NO_RECALL;
+
+    // A volume strip of its own that attaches right after the page; it is never shown.
+    spareMainVol = new FormMainVol(nullptr);
+    ui->btnclose->hide();
+
+    chineseUi = device->isChineseUi() ? 1 : 0;
+    retranslate();
 }
 
 FormProg::~FormProg()
 {
     appObject->m_device->detach(this);
-    delete m_volumeStrip;
+    delete spareMainVol;
+    delete progress;
+    delete ui;
 }
 
 void FormProg::refresh(int cmd, int arg1, int arg2)
@@ -29,15 +119,437 @@ void FormProg::timeOut()
     emit notifyTimeOut();
 }
 
-void FormProg::onRefresh(int, int, int)
+QString FormProg::programName(int program) const
 {
+    return program >= 0 && program < PROGRAM_COUNT ? programNames[program] : QString();
+}
+
+int FormProg::programFlag(int program) const
+{
+    return program >= 0 && program < PROGRAM_COUNT ? programFlags[program] : 0;
+}
+
+ProgramImage FormProg::programBuffer(int program) const
+{
+    return program >= 0 && program < PROGRAM_COUNT ? programBuffers[program] : ProgramImage{};
+}
+
+int FormProg::selectedProgram() const
+{
+    const int row = ui->progwidget->currentRow();
+    return row >= 0 && row < LIST_ROWS ? row + 1 : FIRST_STORED_PROGRAM;
+}
+
+void FormProg::selectListRow(int row)
+{
+    ui->progwidget->setCurrentCell(row, NUMBER_COLUMN);
+}
+
+void FormProg::onRefresh(int cmd, int arg1, int arg2)
+{
+    switch (cmd) {
+    case EV_CONNECTED: {
+        const DeviceParams params = appObject->m_device->deviceParams();
+        ui->THR_prog->setVisible((params[0] & LOCK_ON_BIT) && (params[1] & LOCK_PROGRAMS_BIT));
+        break;
+    }
+    case EV_PAGE_WRITTEN:
+        pageWriteAck = PAGE_ACKNOWLEDGED;
+        break;
+    case EV_PAGE_DATA:
+        takePage(arg1, arg2);
+        break;
+    case EV_NAME_DATA:
+        takeName(arg1);
+        break;
+    default:
+        break;
+    }
+}
+
+void FormProg::takePage(int program, int page)
+{
+    if (program < 0 || program > LAST_PROGRAM || page < 0 || page >= PROGRAM_PAGE_COUNT)
+        return;
+    const bool wasComplete = isProgramComplete(static_cast<unsigned char>(program));
+    appObject->m_device->programPage(static_cast<unsigned char>(program), static_cast<unsigned char>(page),
+                                     programBuffers[program].data() + page * PROGRAM_PAGE_SIZE);
+    pageReceived[program][page] = PAGE_ARRIVED;
+    // A program is taken once, when its last missing page arrives: a program with a page
+    // missing would put stale values on every page.
+    if (wasComplete || !isProgramComplete(static_cast<unsigned char>(program)))
+        return;
+    // During a recall only the recalled program may replace the image; program 0 read
+    // meanwhile (a tick-driven reader) would otherwise overwrite what the recall shows.
+    const bool wanted = recallMark != NO_RECALL ? program == recallMark : program == CURRENT_PROGRAM;
+    if (wanted)
+        takeIntoImage(program);
+}
+
+void FormProg::takeIntoImage(int program)
+{
+    IDEVICE *device = appObject->m_device;
+    const ProgramImage &buffer = programBuffers[program];
+    const unsigned char check1 = buffer[ImageOffset::CHECK_1];
+    const unsigned char check2 = buffer[ImageOffset::CHECK_2];
+    if (!imageIsComplete(buffer)) {
+        // Wrong check bytes mean wrong data; the image keeps the last good program so that
+        // no page loads it.
+        device->notifyRefresh(EV_PROGRAM_RECEIVED, check1, check2);
+        return;
+    }
+    programImage = buffer;
+    if (program == recallMark)
+        recallLoaded = true;
+    qDebug().noquote() << "direct000:" << programImage[396] << "ect:" << programImage[397]
+                       << "rev:" << programImage[408] << "mus:" << programImage[395];
+    device->notifyRefresh(EV_PROGRAM_LOADED, 0, 0);
+}
+
+void FormProg::takeName(int program)
+{
+    appObject->m_replyMark = NAME_ARRIVED;
+    if (program < 0 || program > LAST_PROGRAM)
+        return;
+    IDEVICE *device = appObject->m_device;
+    QByteArray record(NAME_RECORD_BYTES, '\0');
+    for (int i = 0; i < NAME_RECORD_BYTES; ++i)
+        record[i] = static_cast<char>(device->programNameChar(program, i));
+    const auto flag = static_cast<unsigned char>(record.at(1));
+    setProgramListRow(static_cast<unsigned char>(program), flag, programNameFromRecord(record));
+    programFlags[program] = flag;
+}
+
+void FormProg::setProgramListRow(unsigned char program, unsigned char flag, const QString &name)
+{
+    if (program < PROGRAM_COUNT)
+        programNames[program] = name;
+    if (program < FIRST_STORED_PROGRAM || program > LAST_PROGRAM)
+        return;
+    const int row = program - 1;
+    QTableWidget *list = ui->progwidget;
+    if (flag == STORED) {
+        list->setItem(row, FLAG_COLUMN, new QTableWidgetItem(QIcon(QString::fromLatin1(FLAG_ICON)), QString()));
+        list->setItem(row, NAME_COLUMN, new QTableWidgetItem(name));
+    } else {
+        list->setItem(row, FLAG_COLUMN, new QTableWidgetItem(QString()));
+        list->setItem(row, NAME_COLUMN, new QTableWidgetItem(QString()));
+    }
 }
 
 void FormProg::onTimeOut()
 {
+    IDEVICE *device = appObject->m_device;
+    const bool online = device->isOnline() >= 1;
+    ui->btn_allsavefile->setEnabled(online);
+    ui->btn_allopenfile->setEnabled(online);
+    ui->btn_delete_all->show();
+
+    const bool stored = programFlags[selectedProgram()] != 0;
+    for (QPushButton *button : {ui->btn_reload, ui->btn_deleta_a, ui->btn_savefile, ui->btn_outtext})
+        button->setVisible(stored);
+
+    const unsigned char chinese = device->isChineseUi() ? 1 : 0;
+    if (chinese != chineseUi) {
+        chineseUi = chinese;
+        retranslate();
+    }
 }
 
-bool FormProg::readProgramFromDevice(int)
+void FormProg::retranslate()
 {
-    return false;
+    const bool chinese = chineseUi == 1;
+    const QString family = chinese ? QStringLiteral("微软雅黑") : QStringLiteral("Arial");
+    QPalette palette = ui->label_160a_2->palette();
+    palette.setColor(QPalette::All, QPalette::Window, QColor(244, 185, 124));
+    QFont titleFont(family);
+    titleFont.setPointSize(24);
+    ui->label_160a_2->setFont(titleFont);
+    ui->label_160a_2->setPalette(palette);
+    QFont subtitleFont(family);
+    subtitleFont.setPointSize(16);
+    ui->label_2->setFont(subtitleFont);
+    ui->label_2->setPalette(palette);
+
+    ui->label_160a_2->setText(text(chinese, "Scene Manage", "程式管理"));
+    ui->label_2->setText(text(chinese, "User Scene", "用户程式"));
+    ui->label_3->setText(text(chinese, "Flag", "标志"));
+    ui->label->setText(text(chinese, "Name", "程式名称"));
+    ui->btn_save->setText(text(chinese, "Save", "存储程式"));
+    ui->btn_ref->setText(text(chinese, "Refresh", "刷新"));
+    ui->btn_reload->setText(text(chinese, "Recall", "调用程式"));
+    ui->btn_openfile->setText(text(chinese, "Download", "下载程式"));
+    ui->btn_allopenfile->setText(text(chinese, "Download All", "下载所有程式"));
+    ui->btn_outtext->setText(text(chinese, "Save To TXT", "当前参数到文档"));
+    ui->btn_savefile->setText(text(chinese, "Save File", "另存为文件"));
+    ui->btn_allsavefile->setText(text(chinese, "Save All Files", "另存所有文件"));
+    ui->btn_deleta_a->setText(text(chinese, "Delete a Scene", "删除单个程式"));
+    ui->btn_delete_all->setText(text(chinese, "Delete All", "删除所有"));
+}
+
+bool FormProg::isProgramComplete(unsigned char program) const
+{
+    if (program > LAST_PROGRAM)
+        return false;
+    for (unsigned char arrived : pageReceived[program])
+        if (arrived != PAGE_ARRIVED)
+            return false;
+    return true;
+}
+
+void FormProg::clearPageFlags(unsigned char program)
+{
+    if (program <= LAST_PROGRAM)
+        pageReceived[program].fill(0);
+}
+
+void FormProg::setPageFlags(unsigned char program)
+{
+    if (program <= LAST_PROGRAM)
+        pageReceived[program].fill(PAGE_ARRIVED);
+}
+
+bool FormProg::readProgramFromDevice(int program)
+{
+    if (program < CURRENT_PROGRAM || program > LAST_PROGRAM)
+        program = FIRST_STORED_PROGRAM;
+    const auto number = static_cast<unsigned char>(program);
+    IDEVICE *device = appObject->m_device;
+    // Offline nothing is requested, so nothing can arrive and nothing failed.
+    if (device->isOnline() < 1)
+        return false;
+
+    device->setBusyState(BUSY);
+    device->readRecallVolumeMode();
+    clearPageFlags(number);
+    device->readProgram(number, 0);
+    for (int cycle = 0; cycle < READ_POLL_CYCLES; ++cycle) {
+        delayMs(READ_POLL_MS);
+        const bool complete = isProgramComplete(number);
+        delayMs(READ_POLL_MS);
+        if (complete) {
+            qDebug().noquote() << "read time" << cycle;
+            break;
+        }
+        // A lost link brings no more pages.
+        if (device->isOnline() < 1)
+            break;
+    }
+    const bool complete = isProgramComplete(number);
+    device->setBusyState(NOT_BUSY);
+    // A lost link has been reported already.
+    if (!complete && device->isOnline() >= 1)
+        warnDataError();
+    return complete;
+}
+
+bool FormProg::writeProgramToDevice(const ProgramImage &image, unsigned char program)
+{
+    if (program > LAST_PROGRAM)
+        return false;
+    IDEVICE *device = appObject->m_device;
+    for (int page = 0; page < PROGRAM_PAGE_COUNT; ++page) {
+        pageWriteAck = 0;
+        device->writeProgramPage(program, static_cast<unsigned char>(page), image.data() + page * PROGRAM_PAGE_SIZE);
+        bool acknowledged = false;
+        for (int cycle = 0; cycle < WRITE_ACK_CYCLES; ++cycle) {
+            delayMs(WRITE_ACK_POLL_MS);
+            if (pageWriteAck > ACK_SEEN) {
+                acknowledged = true;
+                break;
+            }
+            if (device->isOnline() < 1)
+                break;
+        }
+        if (!acknowledged)
+            return false;
+        pageWriteAck = 0;
+    }
+    return true;
+}
+
+void FormProg::refreshProgramList()
+{
+    IDEVICE *device = appObject->m_device;
+    const bool chinese = device->isChineseUi();
+    prepareProgress(text(chinese, "Refresh", "刷新"), text(chinese, "Refresh", "刷新"));
+    progress->setValue(0);
+    device->setBusyState(BUSY);
+    for (int program = FIRST_STORED_PROGRAM; program <= LAST_PROGRAM; ++program) {
+        progress->setValue(3 * program);
+        device->readProgramName(static_cast<unsigned char>(program));
+        delayMs(LIST_NAME_MS);
+        selectListRow(program - 1);
+    }
+    progress->setValue(100);
+    selectListRow(0);
+    device->setBusyState(NOT_BUSY);
+}
+
+void FormProg::prepareProgress(const QString &label, const QString &title)
+{
+    progress->setLabelText(label);
+    progress->setWindowTitle(title);
+    progress->setWindowFlags(Qt::ToolTip);
+}
+
+bool FormProg::askToDelete(const QString &english, const QString &chinese)
+{
+    const bool inChinese = appObject->m_device->isChineseUi();
+    QMessageBox box(QMessageBox::Warning, inChinese ? QStringLiteral("删除") : QStringLiteral("Delete"),
+                    inChinese ? chinese : english, QMessageBox::NoButton, this);
+    QPushButton *yes = box.addButton(inChinese ? QStringLiteral("是") : QStringLiteral("Yes"), QMessageBox::AcceptRole);
+    box.addButton(inChinese ? QStringLiteral("否") : QStringLiteral("No"), QMessageBox::RejectRole);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+void FormProg::warnDataError()
+{
+    const bool chinese = appObject->m_device->isChineseUi();
+    QMessageBox::warning(this, text(chinese, "Error", "错误"), text(chinese, "Data is error.", "读取参数出错."),
+                         QMessageBox::Ok);
+}
+
+void FormProg::on_btnclose_clicked()
+{
+    hide();
+}
+
+void FormProg::on_btn_save_clicked()
+{
+    IDEVICE *device = appObject->m_device;
+    if (device->isOnline() < 1 || procedureRunning)
+        return;
+    procedureRunning = true;
+    const int program = selectedProgram();
+
+    DialogInputStr dialog(this);
+    dialog.setText(programNames[program]);
+    dialog.retranslate(chineseUi);
+    dialog.exec();
+    if (dialog.resultCode == DialogInputStr::RESULT_OK) {
+        const QByteArray name = deviceProgramName(dialog.enteredText);
+        device->saveProgram(static_cast<unsigned char>(program), name.constData());
+        delayMs(SAVE_SETTLE_MS);
+        device->readProgramName(static_cast<unsigned char>(program));
+        delayMs(NAME_READ_MS);
+    }
+    procedureRunning = false;
+}
+
+void FormProg::on_btn_reload_clicked()
+{
+    IDEVICE *device = appObject->m_device;
+    if (device->isOnline() < 1 || procedureRunning)
+        return;
+    procedureRunning = true;
+    const int program = selectedProgram();
+    const bool chinese = device->isChineseUi();
+
+    recallMark = program;
+    recallLoaded = false;
+    device->setBusyState(BUSY);
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    prepareProgress(text(chinese, "Recall Program...", "调用程式..."), text(chinese, "Recall", "调用"));
+    progress->setValue(50);
+    // Whether the master volumes follow the recalled program depends on the device's
+    // recall-volume mode.
+    appObject->m_currentIsProgramOne = device->recallVolumeMode() == 1 ? 1 : 0;
+
+    // The program is read before the device switches to it, so the pages show it as the
+    // device takes it. Without it on the pages the device is not switched: the pages
+    // would keep showing the program before.
+    const bool read = readProgramFromDevice(program);
+    progress->setValue(75);
+    if (read && recallLoaded) {
+        device->recallProgram(static_cast<unsigned char>(program));
+        delayMs(RECALL_SETTLE_MS);
+    }
+    progress->setValue(100);
+    QApplication::restoreOverrideCursor();
+    device->setBusyState(NOT_BUSY);
+    recallMark = NO_RECALL;
+    // The read reported an incomplete program itself; a complete one with wrong check
+    // bytes is reported here.
+    if (read && !recallLoaded)
+        warnDataError();
+    procedureRunning = false;
+}
+
+void FormProg::on_btn_deleta_a_clicked()
+{
+    IDEVICE *device = appObject->m_device;
+    if (device->isOnline() < 1 || procedureRunning)
+        return;
+    procedureRunning = true;
+    const int program = selectedProgram();
+    if (askToDelete(QStringLiteral("Do you Delete this program?"), QStringLiteral("你想删除程式?"))) {
+        device->deleteProgram(static_cast<unsigned char>(program));
+        device->readProgramName(static_cast<unsigned char>(program));
+    }
+    procedureRunning = false;
+}
+
+void FormProg::on_btn_delete_all_clicked()
+{
+    IDEVICE *device = appObject->m_device;
+    if (device->isOnline() < 1 || procedureRunning)
+        return;
+    procedureRunning = true;
+    if (askToDelete(QStringLiteral("Delete All program?"), QStringLiteral("删除全部程式?"))) {
+        const bool chinese = device->isChineseUi();
+        prepareProgress(text(chinese, "Delete All program.", "删除全部程式。"), text(chinese, "Delete", "删除"));
+        progress->setValue(0);
+        device->setBusyState(BUSY);
+        for (int program = FIRST_STORED_PROGRAM; program <= LAST_PROGRAM; ++program) {
+            progress->setValue(3 * program);
+            device->deleteProgram(static_cast<unsigned char>(program));
+            delayMs(DELETE_STEP_MS);
+            device->readProgramName(static_cast<unsigned char>(program));
+            selectListRow(program - 1);
+            delayMs(DELETE_STEP_MS);
+        }
+        progress->setValue(100);
+        selectListRow(0);
+    }
+    if (device->isOnline() >= 1)
+        refreshProgramList();
+    device->setBusyState(NOT_BUSY);
+    procedureRunning = false;
+}
+
+void FormProg::on_btn_ref_clicked()
+{
+    if (appObject->m_device->isOnline() < 1 || procedureRunning)
+        return;
+    procedureRunning = true;
+    refreshProgramList();
+    procedureRunning = false;
+}
+
+// Moving programs and setups to and from files, and the text export, are not built
+// yet: their buttons do nothing.
+void FormProg::on_btn_outtext_clicked()
+{
+}
+
+void FormProg::on_btn_openfile_clicked(bool)
+{
+}
+
+void FormProg::on_btn_openfile_clicked()
+{
+}
+
+void FormProg::on_btn_savefile_clicked()
+{
+}
+
+void FormProg::on_btn_allsavefile_clicked()
+{
+}
+
+void FormProg::on_btn_allopenfile_clicked()
+{
 }

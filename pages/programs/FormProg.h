@@ -1,27 +1,64 @@
 #pragma once
 
+#include "device/DeviceTypes.h"
 #include "shell/IDISPWIDGET.h"
 
+#include <QString>
 #include <QWidget>
 
-class FormMainVol;
+#include <array>
 
-// Placeholder until the page itself is built: it attaches to the model in the page's
-// place and keeps the page pattern, so the page host can place, show and tick it.
+class FormMainVol;
+class QProgressDialog;
+
+namespace Ui {
+class FormProg;
+}
+
+// The page of the user programs kept in the device: the list of programs 1 to 15 with
+// their names, and saving, recalling and deleting them. It is also the one receiver of
+// program pages read from the device and the one writer of the shared program image.
 class FormProg : public QWidget, public IDISPWIDGET
 {
     Q_OBJECT
 
 public:
+    // Program 0 is the device's current program, 1 to 15 the stored ones.
+    static constexpr int CURRENT_PROGRAM = 0;
+    static constexpr int FIRST_STORED_PROGRAM = 1;
+    static constexpr int LAST_PROGRAM = 15;
+    static constexpr int PROGRAM_COUNT = LAST_PROGRAM + 1;
+
     explicit FormProg(QWidget *parent = nullptr);
     ~FormProg() override;
 
-    // Reads a whole program from the device and waits for it; true once all of its
-    // pages arrived. Nothing is read yet, so nothing arrives.
-    bool readProgramFromDevice(int program = 0);
-
     void refresh(int cmd, int arg1, int arg2) override;
     void timeOut() override;
+
+    // Reads a whole program from the device into the page's buffers and waits for it
+    // (about 10 s at most); true once all 42 pages arrived. A program outside 0..15 is
+    // read as program 1. A read that fails while the device is online is reported to
+    // the user. Program 0, or the program being recalled, is then taken into the shared
+    // image.
+    bool readProgramFromDevice(int program = 0);
+    bool isProgramComplete(unsigned char program) const;
+    void clearPageFlags(unsigned char program);
+    // Counts a program as complete without reading it (an empty slot needs no read).
+    void setPageFlags(unsigned char program);
+    // Writes an image as the given program, page by page; true only when the device
+    // acknowledged every page. The pages after one that is not acknowledged are not sent.
+    bool writeProgramToDevice(const ProgramImage &image, unsigned char program);
+    // Reads the names of programs 1 to 15 into the list.
+    void refreshProgramList();
+
+    void setProgramListRow(unsigned char program, unsigned char flag, const QString &name);
+    void retranslate();
+
+    // What the page holds of a program: its name and its flag as the device last sent them,
+    // and the pages read into its buffer.
+    QString programName(int program) const;
+    int programFlag(int program) const;
+    ProgramImage programBuffer(int program) const;
 
 signals:
     void notifyRefresh(int cmd, int arg1, int arg2);
@@ -31,6 +68,47 @@ protected slots:
     void onRefresh(int cmd, int arg1, int arg2);
     void onTimeOut();
 
+private slots:
+    void on_btn_outtext_clicked();
+    void on_btnclose_clicked();
+    void on_btn_reload_clicked();
+    void on_btn_openfile_clicked(bool checked);
+    void on_btn_openfile_clicked();
+    void on_btn_delete_all_clicked();
+    void on_btn_savefile_clicked();
+    void on_btn_allsavefile_clicked();
+    void on_btn_allopenfile_clicked();
+    void on_btn_ref_clicked();
+    void on_btn_save_clicked();
+    void on_btn_deleta_a_clicked();
+
 private:
-    FormMainVol *m_volumeStrip = nullptr;
+    static constexpr int NO_RECALL = 0;
+
+    int selectedProgram() const;
+    void selectListRow(int row);
+    void takePage(int program, int page);
+    void takeIntoImage(int program);
+    void takeName(int program);
+    void prepareProgress(const QString &label, const QString &title);
+    bool askToDelete(const QString &english, const QString &chinese);
+    void warnDataError();
+
+    Ui::FormProg *ui;
+    std::array<ProgramImage, PROGRAM_COUNT> programBuffers{};
+    std::array<std::array<unsigned char, PROGRAM_PAGE_COUNT>, PROGRAM_COUNT> pageReceived{};
+    std::array<unsigned char, PROGRAM_COUNT> programFlags{};
+    unsigned char pageWriteAck = 0;
+    unsigned char chineseUi = 0;
+    std::array<QString, PROGRAM_COUNT> programNames;
+    // The program being recalled (1 to 15) from the start of the recall to its end, else
+    // NO_RECALL. While it is set only that program is taken into the image.
+    int recallMark = NO_RECALL;
+    // Set when the recalled program was taken into the image with good check bytes.
+    bool recallLoaded = false;
+    QProgressDialog *progress = nullptr;
+    FormMainVol *spareMainVol = nullptr;
+    // One list procedure at a time: a key press during the waits of one must not start
+    // another on the same buffers.
+    bool procedureRunning = false;
 };

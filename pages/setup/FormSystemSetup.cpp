@@ -2,7 +2,12 @@
 
 #include "app/CNOVARIK.h"
 #include "device/IDEVICE.h"
+#include "device/PageEvents.h"
 #include "pages/setup/FormDeviceSetup.h"
+
+namespace {
+constexpr unsigned char TABLE_ARRIVED_MARK = 100;
+} // namespace
 
 FormSystemSetup::FormSystemSetup(QWidget *parent) : QWidget(parent)
 {
@@ -28,8 +33,11 @@ void FormSystemSetup::timeOut()
     emit notifyTimeOut();
 }
 
-void FormSystemSetup::onRefresh(int, int, int)
+void FormSystemSetup::onRefresh(int cmd, int, int)
 {
+    // The connect procedures wait on this mark to see that each code table arrived.
+    if (cmd == EV_IR_TABLE_DATA || cmd == EV_RS232_TABLE_DATA)
+        appObject->m_replyMark = TABLE_ARRIVED_MARK;
 }
 
 void FormSystemSetup::onTimeOut()

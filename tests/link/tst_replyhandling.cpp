@@ -283,10 +283,18 @@ private slots:
     {
         m_device->onCommandDone(unanswered(CMD_WRITE_IR_TABLE, 0));
         m_device->onCommandDone(unanswered(CMD_WRITE_RS232_TABLE, 0));
-        m_device->onCommandDone(unanswered(CMD_WRITE_PAGE, 0));
         QCOMPARE(m_page.events(),
-                 QList<PageEventRecord>(
-                     {{EV_IR_TABLE_WRITTEN, 0, 0}, {EV_RS232_TABLE_WRITTEN, 0, 0}, {EV_PAGE_WRITTEN, 0, 0}}));
+                 QList<PageEventRecord>({{EV_IR_TABLE_WRITTEN, 0, 0}, {EV_RS232_TABLE_WRITTEN, 0, 0}}));
+    }
+
+    // A program write goes on page by page with each acknowledgement and reports the
+    // program written after the last: an unanswered page must not count as one.
+    void onlyAnAcknowledgedPageWriteIsAnnounced()
+    {
+        m_device->onCommandDone(unanswered(CMD_WRITE_PAGE, 0));
+        QVERIFY(m_page.events().isEmpty());
+        m_device->onCommandDone(answered(CMD_WRITE_PAGE, 0, QByteArray()));
+        QCOMPARE(m_page.events(), QList<PageEventRecord>({{EV_PAGE_WRITTEN, 0, 0}}));
     }
 
     void unwrittenTablesAreNotAnnounced()

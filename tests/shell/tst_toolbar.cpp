@@ -5,12 +5,14 @@
 #include "device/PageEvents.h"
 #include "link/CRemoteDevice.h"
 #include "link/IPROTOCOL.h"
+#include "link/SerialPortTable.h"
 #include "shell/CMainWindow.h"
 #include "shell/CWidgetDevice.h"
 #include "shell/CWidgetStatus.h"
 #include "shell/FormToolButton.h"
 #include "support/AppFixture.h"
 #include "support/DialogCloser.h"
+#include "support/EmulatorFixture.h"
 #include "support/LinkRecorders.h"
 
 #include <QDesktopServices>
@@ -228,10 +230,11 @@ private slots:
         QTest::qWait(100);
         QCOMPARE(closer.count(), 1);
 
-        // A new connect attempt is a new link; losing it is worth a warning again.
+        // A new connect attempt is a new link; losing it is worth a warning again. (The
+        // attempt shows its progress window too; only message boxes are warnings.)
         m_toolBar->connectUsb();
         device()->notifyRefresh(EV_DISCONNECTED, LINK_LOST_ARG, LINK_LOST_ARG);
-        QTRY_COMPARE(closer.count(), 2);
+        QTRY_COMPARE(closer.seenOf(QStringLiteral("QMessageBox")).size(), 2);
     }
 
     void disconnectReenablesBothConnectActions()
@@ -253,6 +256,12 @@ private slots:
 
     void connectMenuStoresTheChosenLink()
     {
+        // No device on either line: each attempt fails with its message, and the choice
+        // is stored all the same (a successful link would disable the other action).
+        EmulatorFixture emulator;
+        EmulatorFixture::hid().unplug();
+        qputenv(SerialPortTable::ENVIRONMENT_VARIABLE, "");
+        DialogCloser closer;
         buildWindow(false);
         const QList<QAction *> actions = button("btnConnect")->menu()->actions();
         actions.at(0)->trigger();
@@ -261,7 +270,9 @@ private slots:
         actions.at(1)->trigger();
         QCOMPARE(AppSettings::readConnectMode(), 0);
         QCOMPARE(appObject->m_protocol->linkMode(), static_cast<unsigned char>(LINK_SERIAL));
+        QCOMPARE(closer.seenOf(QStringLiteral("QMessageBox")).size(), 2);
         appObject->m_protocol->setLinkMode(LINK_USB);
+        EmulatorFixture::hid().plugIn();
     }
 
     void helpOpensTheDocumentOfTheLanguage_data()

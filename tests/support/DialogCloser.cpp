@@ -1,5 +1,6 @@
 #include "support/DialogCloser.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
@@ -9,6 +10,33 @@ DialogCloser::DialogCloser(QObject *parent) : QObject(parent)
     m_timer.setInterval(20);
     connect(&m_timer, &QTimer::timeout, this, &DialogCloser::poll);
     m_timer.start();
+}
+
+QList<DialogCloser::Seen> DialogCloser::seenOf(const QString &className) const
+{
+    QList<Seen> matching;
+    for (const Seen &seen : m_seen)
+        if (seen.className == className)
+            matching.append(seen);
+    return matching;
+}
+
+void DialogCloser::answerNext(const QString &className, Answer answer)
+{
+    m_answers.append({className, std::move(answer)});
+}
+
+void DialogCloser::clickNext(const QString &buttonText)
+{
+    answerNext(QStringLiteral("QMessageBox"), [buttonText](QDialog *dialog) {
+        for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>()) {
+            if (button->text() == buttonText) {
+                button->click();
+                return;
+            }
+        }
+        dialog->reject();
+    });
 }
 
 void DialogCloser::poll()
@@ -21,5 +49,12 @@ void DialogCloser::poll()
     if (auto *box = qobject_cast<QMessageBox *>(dialog))
         seen.text = box->text();
     m_seen.append(seen);
+    for (qsizetype i = 0; i < m_answers.size(); ++i) {
+        if (m_answers.at(i).first == seen.className) {
+            const Answer answer = m_answers.takeAt(i).second;
+            answer(dialog);
+            return;
+        }
+    }
     dialog->reject();
 }

@@ -1,12 +1,18 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
+
+class QDialog;
+
 // Watches for modal dialogs while a test runs, records what each one showed and closes
-// it, so that code which runs a dialog or message box with exec() returns.
+// it, so that code which runs a dialog or message box with exec() returns. A test that
+// must answer a dialog (type a name, press "Yes") queues an answer for its class.
 class DialogCloser : public QObject
 {
     Q_OBJECT
@@ -20,15 +26,26 @@ public:
         QString text; // a message box's text
     };
 
+    using Answer = std::function<void(QDialog *)>;
+
     explicit DialogCloser(QObject *parent = nullptr);
 
     const QList<Seen> &seen() const { return m_seen; }
     int count() const { return static_cast<int>(m_seen.size()); }
     void clear() { m_seen.clear(); }
+    // The dialogs seen of one class, e.g. "QMessageBox".
+    QList<Seen> seenOf(const QString &className) const;
+
+    // The next dialog of that class is handed to `answer` instead of being rejected; the
+    // answer must close it.
+    void answerNext(const QString &className, Answer answer);
+    // The next message box is closed with the button that shows this text.
+    void clickNext(const QString &buttonText);
 
 private:
     void poll();
 
     QTimer m_timer;
     QList<Seen> m_seen;
+    QList<QPair<QString, Answer>> m_answers;
 };
