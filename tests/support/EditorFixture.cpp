@@ -10,7 +10,11 @@
 #include "shell/CWidgetDevice.h"
 #include "shell/FormToolButton.h"
 
+#include "link/ISerialPort.h"
+#include "link/usb_com.h"
+
 #include <QCoreApplication>
+#include <QTest>
 
 EditorFixture::EditorFixture(Transport transport, bool chinese, const QList<EmulatorFixture::Port> &serialPorts)
     : m_transport(transport), m_emulator(std::make_unique<EmulatorFixture>())
@@ -83,4 +87,18 @@ void EditorFixture::runConnect()
         pageFormToolButton->connectUsb();
     else
         pageFormToolButton->connectSerial();
+}
+
+bool EditorFixture::goOnline()
+{
+    if (m_transport == Transport::Usb) {
+        if (!appObject->m_usb->open())
+            return false;
+    } else {
+        appObject->m_serialPort->setPort(1);
+        if (!appObject->m_serialPort->open())
+            return false;
+    }
+    appObject->m_device->connect();
+    return QTest::qWaitFor([] { return appObject->m_device->isOnline() == 1; }, 5000);
 }

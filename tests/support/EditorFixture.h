@@ -42,6 +42,9 @@ public:
 
     // Runs the connect procedure of the transport, as the connect menu does.
     void runConnect();
+    // Brings the model online without the procedure: opens the line and sends the connect
+    // command. False when the device did not answer.
+    bool goOnline();
 
 private:
     Transport m_transport;
