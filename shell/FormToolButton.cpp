@@ -391,12 +391,20 @@ void FormToolButton::opendevice3_gui()
 
 void FormToolButton::connectUsb()
 {
+    if (m_connectRunning)
+        return;
+    m_connectRunning = true;
     runConnect(Link::Usb);
+    m_connectRunning = false;
 }
 
 void FormToolButton::connectSerial()
 {
+    if (m_connectRunning)
+        return;
+    m_connectRunning = true;
     runConnect(Link::Serial);
+    m_connectRunning = false;
 }
 
 void FormToolButton::runConnect(Link link)

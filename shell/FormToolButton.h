@@ -95,6 +95,9 @@ private:
     QAction *m_aboutAction = nullptr;
     QAction *m_helpAction = nullptr;
     unsigned char m_programErrorMark = 0;
+    // Set while a connect procedure runs: the page host's online button and the keys stay
+    // live during its waits, and a second run would drop the link the first is opening.
+    bool m_connectRunning = false;
     // Set while a lost link has been reported; a connect attempt or the link coming up
     // again re-arms the warning, so one loss never stacks several boxes.
     bool m_linkLossReported = false;

@@ -93,6 +93,7 @@ private slots:
     void startUpConnectLoadsTheProgram();
     void serialLineAcceptsItsOwnVersion();
     void serialPortThatWillNotOpenEndsTheProcedure();
+    void onlineButtonDuringAConnectIsIgnored();
 };
 
 void ConnectTest::transports_data()
@@ -286,6 +287,29 @@ void ConnectTest::serialPortThatWillNotOpenEndsTheProcedure()
     QCOMPARE(editor.model()->busyState(), 0);
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(connectButton(editor.toolBar())->isEnabled());
+}
+
+// The page host's online button stays live while a connect waits (the busy state only
+// swallows the mouse from the connect command on): pressing it then must not start a
+// second procedure on the same line.
+void ConnectTest::onlineButtonDuringAConnectIsIgnored()
+{
+    EditorFixture editor(EditorFixture::Transport::Usb);
+    DialogCloser closer;
+    auto *onlineButton = editor.window()->widget->findChild<QPushButton *>(QStringLiteral("widget_online"));
+    QVERIFY(onlineButton);
+    QTimer press;
+    press.setSingleShot(true);
+    press.setInterval(5);
+    QObject::connect(&press, &QTimer::timeout, onlineButton, &QPushButton::click);
+    press.start();
+    editor.runConnect();
+
+    QVERIFY(!press.isActive());
+    QCOMPARE(editor.device().receivedCount(CODE_CONNECT), 1);
+    QCOMPARE(editor.device().receivedCount(CODE_DISCONNECT), 0);
+    QCOMPARE(editor.model()->isOnline(), 1);
+    QVERIFY(closer.seenOf(QStringLiteral("QMessageBox")).isEmpty());
 }
 
 QTEST_MAIN(ConnectTest)
