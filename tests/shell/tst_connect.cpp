@@ -221,7 +221,12 @@ void ConnectTest::connectWhileOnlineDropsTheLink()
 void ConnectTest::startUpConnectLoadsTheProgram()
 {
     EditorFixture editor(EditorFixture::Transport::Usb);
-    const QByteArray program = markedImage(0x40);
+    QByteArray program = markedImage(0x40);
+    // Mic A's high-pass at index 100, main L's (sing bank) low-pass at 300.
+    program[41] = 100;
+    program[42] = 0;
+    program[265] = static_cast<char>(300 & 0xFF);
+    program[266] = static_cast<char>(300 >> 8);
     editor.device().setProgramImage(0, program);
     IDEVICE *model = editor.model();
     EventRecorder events(model);
@@ -242,6 +247,9 @@ void ConnectTest::startUpConnectLoadsTheProgram()
     QCOMPARE(events.count(EV_PROGRAM_LOADED, 0, 0), 1);
     QVERIFY(pageFormProg->isProgramComplete(0));
     QCOMPARE(imageBytes(pageFormProg->programBuffer(0)), program);
+    // The pages took their values out of it.
+    QCOMPARE(model->hpfFreq(CH_MIC_A), 100);
+    QCOMPARE(model->lpfFreq(CH_MAIN_L), 300);
 }
 
 // The same device reply that the USB link refuses (version 10) is the serial link's own.
