@@ -74,6 +74,8 @@ private slots:
     void filterCommandsLandInTheChannelRecord_data();
     void filterCommandsLandInTheChannelRecord();
     void eqSwitchSetsTheAllBypassBit();
+    void linkSwitchLandsInThePairsLinkByte_data();
+    void linkSwitchLandsInThePairsLinkByte();
     void setupBlockAndSystemParameters();
     void panelLockShowsInTheConnectReply();
     void logoPagesAreStoredAndAcknowledgedByNumber();
@@ -269,6 +271,34 @@ void tst_deviceemulator::filterCommandsLandInTheChannelRecord()
     payload.prepend(char(id));
     ask(device, code, payload);
     QCOMPARE(device.currentProgram().mid(offset, 3), QByteArray::fromHex("2C0103"));
+}
+
+void tst_deviceemulator::linkSwitchLandsInThePairsLinkByte_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("linkByte");
+    QTest::newRow("mic") << 64 << 20;
+    QTest::newRow("music") << 80 << 186;
+    QTest::newRow("main") << 81 << 269;
+    QTest::newRow("surround") << 84 << 435;
+}
+
+void tst_deviceemulator::linkSwitchLandsInThePairsLinkByte()
+{
+    QFETCH(int, code);
+    QFETCH(int, linkByte);
+    DeviceEmulator device;
+    const QByteArray before = device.currentProgram();
+    ask(device, code, QByteArray::fromHex("2501"));
+    QByteArray expected = before;
+    expected[linkByte] = 1;
+    QCOMPARE(device.currentProgram(), expected);
+    ask(device, code, QByteArray::fromHex("2500"));
+    QCOMPARE(device.currentProgram(), before);
+    // The single-channel modules have no link.
+    ask(device, 82, QByteArray::fromHex("2501"));
+    ask(device, 83, QByteArray::fromHex("2501"));
+    QCOMPARE(device.currentProgram(), before);
 }
 
 void tst_deviceemulator::eqSwitchSetsTheAllBypassBit()

@@ -103,6 +103,16 @@ constexpr FilterTarget FILTERS[] = {
     {C_SURROUND, 5, 9, true}, {C_SURROUND, 6, 9, false}, {C_SURROUND, 21, 10, true}, {C_SURROUND, 22, 10, false},
 };
 
+// The link switch of a channel pair is parameter 37 of the pair's module command; the
+// current program keeps it in the pair's link byte.
+constexpr std::uint8_t LINK_PARAM_ID = 37;
+struct LinkTarget
+{
+    std::uint8_t code;
+    int imageByte;
+};
+constexpr LinkTarget LINKS[] = {{C_MIC, 20}, {C_MUSIC, 186}, {C_MAIN, 269}, {C_SURROUND, 435}};
+
 std::uint8_t u8(const QByteArray &bytes, int i)
 {
     return i < bytes.size() ? static_cast<std::uint8_t>(bytes.at(i)) : 0;
@@ -387,6 +397,15 @@ void DeviceEmulator::applyEqSwitch(const QByteArray &payload)
     }
 }
 
+void DeviceEmulator::applyLink(std::uint8_t code, const QByteArray &payload)
+{
+    if (payload.size() != 2 || u8(payload, 0) != LINK_PARAM_ID)
+        return;
+    for (const LinkTarget &target : LINKS)
+        if (target.code == code)
+            m_programs[0][target.imageByte] = static_cast<char>(u8(payload, 1));
+}
+
 void DeviceEmulator::applyFilter(std::uint8_t code, const QByteArray &payload)
 {
     if (payload.size() != 4)
@@ -467,6 +486,7 @@ QByteArray DeviceEmulator::answer(std::uint8_t code, const QByteArray &payload, 
     case C_SUB:
     case C_CENTER:
     case C_SURROUND:
+        applyLink(code, payload);
         applyFilter(code, payload);
         return {};
     case C_READ_STATUS:

@@ -135,6 +135,7 @@ private:
     void applyBandGain(const QByteArray &payload);
     void applyEqSwitch(const QByteArray &payload);
     void applyFilter(std::uint8_t code, const QByteArray &payload);
+    void applyLink(std::uint8_t code, const QByteArray &payload);
     void storeSystemParam(int id, std::uint8_t value);
     bool danceBank() const;
     std::optional<Rule> takeRule(std::uint8_t code);
