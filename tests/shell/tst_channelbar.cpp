@@ -5,7 +5,7 @@
 #include "device/ProgramImage.h"
 #include "shell/FormChTool.h"
 #include "support/AppFixture.h"
-#include "support/RecordingPage.h"
+#include "support/LinkRecorders.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-using Events = QList<RecordingPage::Event>;
+using Events = QList<PageEventRecord>;
 
 namespace {
 
@@ -59,7 +59,7 @@ private:
         device()->setChineseUi(chinese);
         m_bar = new FormChTool;
         device()->attach(&m_page);
-        m_page.events.clear();
+        m_page.clear();
     }
     template <typename T = QPushButton> T *child(const QString &name) const
     {
@@ -116,7 +116,7 @@ private slots:
         QVERIFY(!modeAction(1)->isChecked());
         // The link boxes take the flags at start-up, not before.
         QVERIFY(!child<QCheckBox>("checkBox_mus_L")->isChecked());
-        QVERIFY(m_page.events.isEmpty());
+        QVERIFY(m_page.events().isEmpty());
     }
 
     void startedEventShowsTheChannelSetAndTheLinks()
@@ -181,11 +181,11 @@ private slots:
         build(false);
         device()->selectChannel(CH_REVERB);
         device()->selectBand(3);
-        m_page.events.clear();
+        m_page.clear();
 
         button(buttonName)->click();
 
-        QCOMPARE(m_page.events, expected);
+        QCOMPARE(m_page.events(), expected);
         QCOMPARE(device()->currentChannel(), channel < 0 ? int(CH_REVERB) : channel);
         QCOMPARE(device()->currentBand(), channel < 0 ? 3 : 0);
     }
@@ -194,10 +194,10 @@ private slots:
     {
         build(false);
         device()->selectChannel(CH_MAIN_R);
-        m_page.events.clear();
+        m_page.clear();
         m_bar->selectChannel(14);
         m_bar->selectChannel(-1);
-        QVERIFY(m_page.events.isEmpty());
+        QVERIFY(m_page.events().isEmpty());
         QCOMPARE(device()->currentChannel(), int(CH_MAIN_R));
     }
 
@@ -360,9 +360,9 @@ private slots:
         QFETCH(int, secondSide);
         build(false);
         const auto pressAndSee = [&] {
-            m_page.events.clear();
+            m_page.clear();
             button(sideButton)->click();
-            return m_page.eventsWith(EV_SHOW_PAGE).value(0).arg1;
+            return m_page.events(EV_SHOW_PAGE).value(0).arg1;
         };
         QCOMPARE(pressAndSee(), firstSide);
         // The other side, shown by anyone, is where the button goes next.
@@ -405,18 +405,18 @@ private slots:
     {
         build(false);
         modeAction(1)->trigger();
-        m_page.events.clear();
+        m_page.clear();
         device()->setChineseUi(true);
         device()->notifyTimeOut();
         QCOMPARE(texts(kStrip),
                  (QStringList{"音乐", "麦克风A", "麦克风B", "回声", "混响", "主输出", "环绕左", "环绕右"}));
         QCOMPARE(modeAction(1)->text(), QStringLiteral("立体声环绕"));
-        QCOMPARE(m_page.eventsWith(EV_SUB_MODE_CHANGED), (Events{{EV_SUB_MODE_CHANGED, 5, 1}}));
+        QCOMPARE(m_page.events(EV_SUB_MODE_CHANGED), (Events{{EV_SUB_MODE_CHANGED, 5, 1}}));
 
         // A tick without a language change announces nothing.
-        m_page.events.clear();
+        m_page.clear();
         device()->notifyTimeOut();
-        QVERIFY(m_page.eventsWith(EV_SUB_MODE_CHANGED).isEmpty());
+        QVERIFY(m_page.events(EV_SUB_MODE_CHANGED).isEmpty());
 
         device()->setChineseUi(false);
         device()->notifyTimeOut();
@@ -431,21 +431,21 @@ private slots:
         QVERIFY(!modeAction(0)->isChecked());
         QCOMPARE(button("btncenter")->text(), QStringLiteral("S L"));
         QCOMPARE(button("btnsub")->text(), QStringLiteral("S R"));
-        QCOMPARE(m_page.events, (Events{{EV_SUB_MODE_CHANGED, 5, 1}}));
+        QCOMPARE(m_page.events(), (Events{{EV_SUB_MODE_CHANGED, 5, 1}}));
         // The mode reaches the image only through a loaded program.
         QCOMPARE(int(programImage[ImageOffset::AUX_MODE]), 0);
 
-        m_page.events.clear();
+        m_page.clear();
         button("btncenter")->click();
-        QCOMPARE(m_page.eventsWith(EV_SHOW_PAGE).value(0).arg1, 5);
+        QCOMPARE(m_page.events(EV_SHOW_PAGE).value(0).arg1, 5);
         button("btnsub")->click();
-        QCOMPARE(m_page.eventsWith(EV_SHOW_PAGE).value(1).arg1, 4);
+        QCOMPARE(m_page.events(EV_SHOW_PAGE).value(1).arg1, 4);
 
-        m_page.events.clear();
+        m_page.clear();
         modeAction(0)->trigger();
         QCOMPARE(button("btncenter")->text(), QStringLiteral("Center"));
         QCOMPARE(button("btnsub")->text(), QStringLiteral("SUB"));
-        QCOMPARE(m_page.events, (Events{{EV_SUB_MODE_CHANGED, 5, 0}}));
+        QCOMPARE(m_page.events(), (Events{{EV_SUB_MODE_CHANGED, 5, 0}}));
     }
 
     void choosingTheCheckedModeAgainKeepsIt()
@@ -457,7 +457,7 @@ private slots:
         QVERIFY(!modeAction(1)->isChecked());
         // The Chinese caption of the mode is the short one.
         QCOMPARE(button("btnsub")->text(), QStringLiteral("超低"));
-        QCOMPARE(m_page.events, (Events{{EV_SUB_MODE_CHANGED, 5, 0}, {EV_SUB_MODE_CHANGED, 5, 0}}));
+        QCOMPARE(m_page.events(), (Events{{EV_SUB_MODE_CHANGED, 5, 0}, {EV_SUB_MODE_CHANGED, 5, 0}}));
     }
 
     void loadedProgramSetsTheModeAndTheLinks_data()
@@ -494,11 +494,11 @@ private slots:
         programImage[ImageOffset::AUX_MODE] = static_cast<unsigned char>(mode);
         programImage[ImageOffset::MIC_LINK] = 1;
         programImage[ImageOffset::MUSIC_LINK] = 0;
-        m_page.events.clear();
+        m_page.clear();
 
         device()->notifyRefresh(EV_PROGRAM_LOADED, 0, 0);
 
-        QCOMPARE(m_page.eventsWith(EV_SUB_MODE_CHANGED), (Events{{EV_SUB_MODE_CHANGED, 5, mode}}));
+        QCOMPARE(m_page.events(EV_SUB_MODE_CHANGED), (Events{{EV_SUB_MODE_CHANGED, 5, mode}}));
         QCOMPARE(modeAction(0)->isChecked(), mode == 0);
         QCOMPARE(modeAction(1)->isChecked(), mode == 1);
         QCOMPARE(button("btncenter")->text(), centerCaption);
@@ -562,24 +562,24 @@ private slots:
         build(false);
         programImage[ImageOffset::MUSIC_LINK] = 0;
         device()->notifyRefresh(EV_LINK_CHANGED, 0, 0);
-        m_page.events.clear();
+        m_page.clear();
 
         child<QCheckBox>(box)->click();
 
         QVERIFY(child<QCheckBox>(box)->isChecked());
         QVERIFY(child<QCheckBox>(partner)->isChecked());
         QCOMPARE(int(programImage[imageByte]), 1);
-        QCOMPARE(m_page.events, (pairSelection(channel) + Events{{EV_LINK_CHANGED, 0, 0}}));
+        QCOMPARE(m_page.events(), (pairSelection(channel) + Events{{EV_LINK_CHANGED, 0, 0}}));
         QCOMPARE(device()->currentChannel(), channel);
         // The selection lit the partner: the image says the pair is linked.
         QCOMPARE(child<QGroupBox>(partnerBox)->styleSheet(), kBoxLit);
 
-        m_page.events.clear();
+        m_page.clear();
         child<QCheckBox>(box)->click();
         QVERIFY(!child<QCheckBox>(box)->isChecked());
         QVERIFY(!child<QCheckBox>(partner)->isChecked());
         QCOMPARE(int(programImage[imageByte]), 0);
-        QCOMPARE(m_page.events, (pairSelection(channel) + Events{{EV_LINK_CHANGED, 0, 0}}));
+        QCOMPARE(m_page.events(), (pairSelection(channel) + Events{{EV_LINK_CHANGED, 0, 0}}));
         QCOMPARE(child<QGroupBox>(partnerBox)->styleSheet(), QString());
     }
 

@@ -12,7 +12,7 @@
 #include "shell/FormChTool.h"
 #include "support/DialogCloser.h"
 #include "support/EmulatorFixture.h"
-#include "support/RecordingPage.h"
+#include "support/LinkRecorders.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -94,7 +94,7 @@ private:
         if (!QTest::qWaitFor([] { return device()->isOnline() == 1; }, 5000))
             return false;
         linkedDevice().clearLog();
-        m_page.events.clear();
+        m_page.clear();
         return true;
     }
     DeviceEmulator &linkedDevice() const { return m_serial ? m_emulator->serialDevice() : emulator(); }
