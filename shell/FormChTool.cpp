@@ -337,7 +337,7 @@ void FormChTool::onRefresh(int cmd, int arg1, int)
         updateLinkCheckBoxes();
         break;
     case EV_PROGRAM_LOADED:
-        loadLinkFlags();
+        loadLinkFlagsKeepingPendingChoices();
         m_subMode = programImage[ImageOffset::AUX_MODE];
         appObject->m_device->notifyRefresh(EV_SUB_MODE_CHANGED, SUB_MODE_EVENT_TAG, m_subMode);
         updateLinkCheckBoxes();
@@ -502,6 +502,24 @@ void FormChTool::loadLinkFlags()
     m_musicLink = programImage[ImageOffset::MUSIC_LINK];
     m_micLink = programImage[ImageOffset::MIC_LINK];
     m_mainLink = programImage[ImageOffset::MAIN_LINK];
+}
+
+void FormChTool::loadLinkFlagsKeepingPendingChoices()
+{
+    // The link step reads the program back after each link it sends, while the pairs
+    // after it in the same tick still wait for theirs: the device's program then holds
+    // their old state. The user's choice is newer; it stays and is sent next.
+    unsigned char choices[4];
+    for (int index = 0; index < 4; ++index)
+        choices[index] = this->*linkPair(index).flag;
+    loadLinkFlags();
+    for (int index = 0; index < 4; ++index) {
+        const LinkPair &pair = linkPair(index);
+        if (this->*pair.pending == 0)
+            continue;
+        this->*pair.flag = choices[index];
+        programImage[pair.imageByte] = choices[index];
+    }
 }
 
 void FormChTool::updateLinkCheckBoxes()

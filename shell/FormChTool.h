@@ -86,6 +86,7 @@ private:
 
     const LinkPair &linkPair(int index) const;
     void linkBoxClicked(const LinkPair &pair, QCheckBox *clicked);
+    void loadLinkFlagsKeepingPendingChoices();
     // Sends the pending link changes; false when the device is offline and the rest of
     // the tick has to wait.
     bool sendPendingLinks();

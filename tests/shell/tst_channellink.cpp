@@ -13,6 +13,7 @@
 #include "support/DialogCloser.h"
 #include "support/EmulatorFixture.h"
 #include "support/LinkRecorders.h"
+#include "support/ProgressRecorder.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -175,6 +176,65 @@ private slots:
         m_emulator.reset();
     }
 
+    void linkIsSentOnTheTickAndTheProgramReadBack()
+    {
+        DialogCloser closer;
+        // The device's program: mic pair linked and the surround mode.
+        QByteArray deviceProgram = DeviceEmulator::factoryImage();
+        deviceProgram[ImageOffset::MIC_LINK] = 1;
+        deviceProgram[ImageOffset::AUX_MODE] = 1;
+        emulator().setProgramImage(0, deviceProgram);
+        QVERIFY(start());
+
+        box("checkBox_mus_R")->click();
+        QVERIFY(box("checkBox_mus_L")->isChecked());
+        QCOMPARE(int(programImage[ImageOffset::MUSIC_LINK]), 1);
+        QCOMPARE(device()->currentChannel(), int(CH_MUSIC_L));
+        QCOMPARE(m_page.events(EV_LINK_CHANGED).size(), 1);
+        settle();
+        QVERIFY(linkSends().isEmpty());
+
+        // Watch the progress window while the pages come in.
+        QProgressDialog *progress = m_bar->linkProgress();
+        ProgressRecorder recorder(false);
+        QList<int> valuesWhileReading;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&] {
+            const int pages = emulator().receivedCount(CODE_READ_PAGE);
+            if (pages > 0 && pages < 42)
+                valuesWhileReading.append(progress->value());
+        });
+        watch.start(5);
+        tick();
+        watch.stop();
+
+        QCOMPARE(linkSends(), (QList<LinkSend>{{CODE_MUSIC, 1}}));
+        QCOMPARE(pagesReadAfterEachLink(), QList<int>{42});
+        QVERIFY(!valuesWhileReading.isEmpty());
+        QVERIFY(std::all_of(valuesWhileReading.begin(), valuesWhileReading.end(), [](int v) { return v == 30; }));
+        QCOMPARE(recorder.values(), (QList<int>{30, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 85, 90, 100}));
+        QCOMPARE(progress->labelText(), QStringLiteral("Link Channel Data..."));
+        QCOMPARE(progress->windowTitle(), QStringLiteral("Linking"));
+        QCOMPARE(progress->windowType(), Qt::ToolTip);
+        // It ran to the end: a finished progress window resets itself.
+        QCOMPARE(progress->value(), -1);
+        QVERIFY(!progress->isVisible());
+        QCOMPARE(closer.count(), 0);
+
+        // The pages reloaded from the device's program, the bar with them.
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(programImage.data()), PROGRAM_IMAGE_SIZE),
+                 emulator().currentProgram());
+        QCOMPARE(int(programImage[ImageOffset::MUSIC_LINK]), 1);
+        QVERIFY(box("checkBox_mus_R")->isChecked());
+        QVERIFY(box("checkBox_mic_A")->isChecked());
+        QVERIFY(modeAction(1)->isChecked());
+        QCOMPARE(m_page.events(EV_SUB_MODE_CHANGED).value(0), (PageEventRecord{EV_SUB_MODE_CHANGED, 5, 1}));
+
+        tick();
+        settle();
+        QCOMPARE(linkSends().size(), 1);
+    }
+
     void unlinkIsSentWithoutReadBack()
     {
         DialogCloser closer;
@@ -189,6 +249,60 @@ private slots:
         QCOMPARE(linkSends(), (QList<LinkSend>{{CODE_MUSIC, 0}}));
         QCOMPARE(linkedDevice().receivedCount(CODE_READ_PAGE), 0);
         QCOMPARE(m_bar->linkProgress()->value(), -1);
+        QCOMPARE(closer.count(), 0);
+    }
+
+    void pairsAreSentInPairOrderEachLinkWithItsReadBack()
+    {
+        DialogCloser closer;
+        QByteArray deviceProgram = DeviceEmulator::factoryImage();
+        deviceProgram[ImageOffset::MIC_LINK] = 1;
+        deviceProgram[ImageOffset::SURROUND_LINK] = 1;
+        emulator().setProgramImage(0, deviceProgram);
+        QVERIFY(start({ImageOffset::MIC_LINK, ImageOffset::SURROUND_LINK}));
+        box("checkBox_surr_R")->click(); // unlink
+        box("checkBox_main_L")->click(); // link
+        box("checkBox_mic_B")->click();  // unlink
+        box("checkBox_mus_R")->click();  // link
+
+        tick();
+        settle();
+        QCOMPARE(linkSends(), (QList<LinkSend>{{CODE_MUSIC, 1}, {CODE_MIC, 0}, {CODE_MAIN, 1}, {CODE_SURROUND, 0}}));
+        QCOMPARE(pagesReadAfterEachLink(), (QList<int>{42, 0, 42, 0}));
+        QCOMPARE(closer.count(), 0);
+        // The program read back after the music link still held the device's old links
+        // of the later pairs; the user's choices were sent all the same and stay shown.
+        for (const char *name : {"checkBox_mus_L", "checkBox_main_R"})
+            QVERIFY2(box(name)->isChecked(), name);
+        for (const char *name : {"checkBox_mic_A", "checkBox_surr_L"})
+            QVERIFY2(!box(name)->isChecked(), name);
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(programImage.data()), PROGRAM_IMAGE_SIZE),
+                 emulator().currentProgram());
+    }
+
+    void burstOfClicksCostsTwoSends()
+    {
+        DialogCloser closer;
+        QVERIFY(start({ImageOffset::MIC_LINK}));
+        for (int click = 0; click < 3; ++click)
+            box("checkBox_mic_A")->click();
+        QVERIFY(!box("checkBox_mic_B")->isChecked());
+
+        tick();
+        settle();
+        QCOMPARE(linkSends(), (QList<LinkSend>{{CODE_MIC, 0}}));
+
+        // The second send carries the flag as it is on its own tick.
+        programImage[ImageOffset::MIC_LINK] = 1;
+        device()->notifyRefresh(EV_LINK_CHANGED, 0, 0);
+        tick();
+        settle();
+        QCOMPARE(linkSends(), (QList<LinkSend>{{CODE_MIC, 0}, {CODE_MIC, 1}}));
+        QCOMPARE(pagesReadAfterEachLink(), (QList<int>{0, 42}));
+
+        tick();
+        settle();
+        QCOMPARE(linkSends().size(), 2);
         QCOMPARE(closer.count(), 0);
     }
 
@@ -271,6 +385,59 @@ private slots:
         // The device keeps the mode; the bar's image byte changes only with a loaded program.
         QCOMPARE(int(linkedDevice().currentProgram().at(ImageOffset::AUX_MODE)), changes % 2);
         QCOMPARE(int(programImage[ImageOffset::AUX_MODE]), 0);
+    }
+
+    void failedReadBackIsReported_data()
+    {
+        QTest::addColumn<bool>("chinese");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("English") << false << "Error"
+                                 << "The linked channel data could not be read back from the device. The pages still "
+                                    "show the values from before the link.";
+        QTest::newRow("Chinese") << true << "错误"
+                                 << "无法从机器读回链接后的通道数据，页面显示的仍是链接前的参数。";
+    }
+
+    void failedReadBackIsReported()
+    {
+        QFETCH(bool, chinese);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        // On the serial line a bad reply fails only its own command: the link stays up
+        // and the program arrives incomplete, on the first read and on its retry.
+        QVERIFY(m_emulator->startSerial({EmulatorFixture::Port::Device}));
+        m_serial = true;
+        QVERIFY(start());
+        device()->setChineseUi(chinese);
+        tick();
+        DialogCloser closer;
+        linkedDevice().misbehaveOnCode(CODE_READ_PAGE, devsim::Fault::BadChecksum);
+
+        box("checkBox_main_L")->click();
+        const QByteArray imageBefore(reinterpret_cast<const char *>(programImage.data()), PROGRAM_IMAGE_SIZE);
+        tick();
+
+        QCOMPARE(linkSends(), (QList<LinkSend>{{CODE_MAIN, 1}}));
+        // On the serial line each bad reply costs its wait, so not every page request
+        // of the two reads reaches the device before they give up.
+        QVERIFY(pagesReadAfterEachLink().value(0) > 0);
+        QCOMPARE(device()->isOnline(), 1);
+        // The program page reports each failed read itself; the bar then says what it
+        // means for the link, once.
+        QTRY_VERIFY(closer.count() > 0 && closer.seen().last().text == text);
+        QCOMPARE(closer.seen().last().title, title);
+        QTest::qWait(100);
+        const QList<DialogCloser::Seen> boxes = closer.seenOf(QStringLiteral("QMessageBox"));
+        QCOMPARE(
+            std::count_if(boxes.begin(), boxes.end(), [&](const DialogCloser::Seen &box) { return box.text == text; }),
+            1);
+        // The progress did not run on to its end.
+        QVERIFY(!m_bar->linkProgress()->isVisible());
+        QCOMPARE(m_bar->linkProgress()->value(), -1);
+        QByteArray imageAfter(reinterpret_cast<const char *>(programImage.data()), PROGRAM_IMAGE_SIZE);
+        QCOMPARE(imageAfter, imageBefore);
+        device()->setChineseUi(false);
     }
 };
 
