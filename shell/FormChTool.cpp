@@ -2,17 +2,14 @@
 
 #include "app/CNOVARIK.h"
 #include "app/DelayMs.h"
-#include "app/PagePointers.h"
 #include "device/IDEVICE.h"
 #include "device/PageEvents.h"
 #include "device/ProgramImage.h"
-#include "pages/programs/FormProg.h"
+#include "pages/programs/LinkReadBack.h"
 
 #include <QAction>
 #include <QMenu>
-#include <QMessageBox>
 #include <QProgressDialog>
-#include <QTimer>
 
 namespace {
 
@@ -27,12 +24,6 @@ constexpr unsigned char SUB_MODE_PARAM_ID = 31;
 // First argument of EV_SUB_MODE_CHANGED.
 constexpr int SUB_MODE_EVENT_TAG = 5;
 constexpr unsigned char MAX_PENDING_SENDS = 2;
-
-constexpr int PROGRESS_READING = 30;
-constexpr int PROGRESS_STEP_FIRST = 35;
-constexpr int PROGRESS_STEP_LAST = 90;
-constexpr int PROGRESS_STEP = 5;
-constexpr int PROGRESS_DONE = 100;
 
 const QString kBoxLit = QStringLiteral("background-image: url(:/wy/Wy/groupBox.png);");
 const QString kBoxLitSingle = QStringLiteral("background-image: url(:/wy/Wy/groupBox2.png);");
@@ -629,50 +620,7 @@ bool FormChTool::sendPendingLinks()
         delayMs(100);
         // Read again: a program that arrived during the wait decides it.
         if (this->*pair.flag != 0)
-            readBackLinkedProgram();
+            readBackLinkedProgram(*m_linkProgress, this);
     }
     return true;
-}
-
-void FormChTool::readBackLinkedProgram()
-{
-    // Once linked, the pair's values are whatever the device made of them; every page
-    // reloads them from the program read back.
-    const bool chinese = m_chineseUi == 1;
-    m_linkProgress->setLabelText(chinese ? QStringLiteral("链接通道数据...") : QStringLiteral("Link Channel Data..."));
-    m_linkProgress->setWindowTitle(chinese ? QStringLiteral("链接中") : QStringLiteral("Linking"));
-    m_linkProgress->setWindowFlags(Qt::ToolTip);
-    m_linkProgress->setValue(PROGRESS_READING);
-
-    bool arrived = pageFormProg && pageFormProg->readProgramFromDevice(0);
-    if (!arrived)
-        arrived = pageFormProg && pageFormProg->readProgramFromDevice(0);
-    if (!arrived) {
-        // Running on to 100 % would tell the user the pages show the linked channels,
-        // while they still show the values from before the link.
-        m_linkProgress->reset();
-        warnReadBackFailed();
-        return;
-    }
-
-    for (int value = PROGRESS_STEP_FIRST; value <= PROGRESS_STEP_LAST; value += PROGRESS_STEP) {
-        delayMs(2);
-        m_linkProgress->setValue(value);
-    }
-    delayMs(10);
-    m_linkProgress->setValue(PROGRESS_DONE);
-}
-
-void FormChTool::warnReadBackFailed()
-{
-    // Shown once the tick is over: a box run inside the tick would hold back the tick of
-    // every page while it is open.
-    QTimer::singleShot(0, this, [] {
-        const bool chinese = appObject->m_device->isChineseUi();
-        QMessageBox::warning(nullptr, chinese ? QStringLiteral("错误") : QStringLiteral("Error"),
-                             chinese ? QStringLiteral("无法从机器读回链接后的通道数据，页面显示的仍是链接前的参数。")
-                                     : QStringLiteral("The linked channel data could not be read back from the "
-                                                      "device. The pages still show the values from before the link."),
-                             QMessageBox::Ok);
-    });
 }

@@ -90,8 +90,6 @@ private:
     // Sends the pending link changes; false when the device is offline and the rest of
     // the tick has to wait.
     bool sendPendingLinks();
-    void readBackLinkedProgram();
-    void warnReadBackFailed();
     void highlightPageType(int pageType);
     void setSurroundSetVisible(bool visible);
     void chooseSubMode(int mode);

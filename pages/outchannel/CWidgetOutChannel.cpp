@@ -8,6 +8,7 @@
 #include "device/ProgramImage.h"
 #include "device/ValueTables.h"
 #include "pages/programs/FormProg.h"
+#include "pages/programs/LinkReadBack.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -1442,7 +1443,7 @@ bool CWidgetOutChannel::sendPendingLinks()
         m_device->sendCenterParam(AUX_LINK_PARAM, surroundLinkValue);
         delayMs(100);
         if (surroundLinkValue != 0)
-            runLinkProcedure();
+            readBackLinkedProgram(linkProgress, this);
     }
     if (micLinkPending > 0) {
         micLinkPending = std::min<unsigned char>(micLinkPending, MAX_PENDING) - 1;
@@ -1451,27 +1452,9 @@ bool CWidgetOutChannel::sendPendingLinks()
         m_device->sendMicParam(MIC_LINK_PARAM, micLinkValue);
         delayMs(100);
         if (micLinkValue != 0)
-            runLinkProcedure();
+            readBackLinkedProgram(linkProgress, this);
     }
     return true;
-}
-
-void CWidgetOutChannel::runLinkProcedure()
-{
-    const bool zh = chinese();
-    linkProgress.setLabelText(text(zh, "链接通道数据...", "Link Channel Data..."));
-    linkProgress.setWindowTitle(text(zh, "链接中", "Linking"));
-    linkProgress.setWindowFlags(Qt::ToolTip);
-    linkProgress.setValue(30);
-    // The linked pair now shares the device's settings: read them back into every page.
-    if (pageFormProg && !pageFormProg->readProgramFromDevice(0))
-        pageFormProg->readProgramFromDevice(0);
-    for (int value = 35; value <= 90; value += 5) {
-        linkProgress.setValue(value);
-        delayMs(2);
-    }
-    delayMs(10);
-    linkProgress.setValue(100);
 }
 
 void CWidgetOutChannel::placeCovers()

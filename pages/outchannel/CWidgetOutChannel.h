@@ -33,6 +33,9 @@ public:
     void refresh(int cmd, int arg1, int arg2) override;
     void timeOut() override;
 
+    // The read-back window of the link step, for whoever needs to watch it.
+    const QProgressDialog &linkProgressWindow() const { return linkProgress; }
+
     // Code = 3 x slope position + type position + 1 for "12dB".."48dB" and the type
     // names of the given language; NO_SLOPE_CODE when either text names nothing.
     static int slopeCodeFromTexts(const QString &slope, const QString &type, bool chinese);
@@ -256,7 +259,6 @@ private:
     void applyPendingFilters();
     bool sendPendingLinks();
     void applyBandValue(int ch, int band, BandParam param);
-    void runLinkProcedure();
 
     // The other channel of ch's pair while the pair is linked, else -1. The subwoofer and
     // centre count as a pair only where the caller says the auxiliary mode makes them one.

@@ -309,7 +309,7 @@ void FormProg::setPageFlags(unsigned char program)
         pageReceived[program].fill(PAGE_ARRIVED);
 }
 
-bool FormProg::readProgramFromDevice(int program)
+bool FormProg::readProgramFromDevice(int program, bool reportFailure)
 {
     if (program < CURRENT_PROGRAM || program > LAST_PROGRAM)
         program = FIRST_STORED_PROGRAM;
@@ -338,7 +338,7 @@ bool FormProg::readProgramFromDevice(int program)
     const bool complete = isProgramComplete(number);
     device->setBusyState(NOT_BUSY);
     // A lost link has been reported already.
-    if (!complete && device->isOnline() >= 1)
+    if (!complete && reportFailure && device->isOnline() >= 1)
         warnDataError();
     return complete;
 }

@@ -38,9 +38,9 @@ public:
     // Reads a whole program from the device into the page's buffers and waits for it
     // (about 10 s at most); true once all 42 pages arrived. A program outside 0..15 is
     // read as program 1. A read that fails while the device is online is reported to
-    // the user. Program 0, or the program being recalled, is then taken into the shared
-    // image.
-    bool readProgramFromDevice(int program = 0);
+    // the user unless the caller reports it itself. Program 0, or the program being
+    // recalled, is then taken into the shared image.
+    bool readProgramFromDevice(int program = 0, bool reportFailure = true);
     bool isProgramComplete(unsigned char program) const;
     void clearPageFlags(unsigned char program);
     // Counts a program as complete without reading it (an empty slot needs no read).

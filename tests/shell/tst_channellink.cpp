@@ -423,15 +423,12 @@ private slots:
         // of the two reads reaches the device before they give up.
         QVERIFY(pagesReadAfterEachLink().value(0) > 0);
         QCOMPARE(device()->isOnline(), 1);
-        // The program page reports each failed read itself; the bar then says what it
-        // means for the link, once.
-        QTRY_VERIFY(closer.count() > 0 && closer.seen().last().text == text);
+        // The two failed reads make one message, saying what they mean for the link.
+        QTRY_COMPARE(closer.count(), 1);
+        QCOMPARE(closer.seen().last().text, text);
         QCOMPARE(closer.seen().last().title, title);
         QTest::qWait(100);
-        const QList<DialogCloser::Seen> boxes = closer.seenOf(QStringLiteral("QMessageBox"));
-        QCOMPARE(
-            std::count_if(boxes.begin(), boxes.end(), [&](const DialogCloser::Seen &box) { return box.text == text; }),
-            1);
+        QCOMPARE(closer.count(), 1);
         // The progress did not run on to its end.
         QVERIFY(!m_bar->linkProgress()->isVisible());
         QCOMPARE(m_bar->linkProgress()->value(), -1);

@@ -10,6 +10,7 @@
 #include "support/EditorFixture.h"
 #include "support/EventRecorder.h"
 
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QtTest>
@@ -30,6 +31,7 @@ class tst_OutChannelLink : public QObject
 private slots:
     void linkReadsTheDevicesSettingsBack();
     void unlinkReadsNothing();
+    void failedReadBackIsReportedOnce();
 };
 
 void tst_OutChannelLink::linkReadsTheDevicesSettingsBack()
@@ -95,6 +97,39 @@ void tst_OutChannelLink::unlinkReadsNothing()
     QTest::qWait(500);
     QCOMPARE(editor.device().receivedCount(CODE_READ_PAGE), 0);
     QCOMPARE(int(programImage[ImageOffset::MIC_LINK]), 0);
+}
+
+void tst_OutChannelLink::failedReadBackIsReportedOnce()
+{
+    // On the serial line a bad reply fails only its own command: the link stays up and
+    // the program arrives incomplete, on the first read and on its retry.
+    EditorFixture editor(EditorFixture::Transport::Serial);
+    IDEVICE *model = editor.model();
+    editor.window()->show();
+    editor.runConnect();
+    QCOMPARE(model->isOnline(), 1);
+    model->selectChannel(CH_MIC_A);
+    model->notifyRefresh(EV_SHOW_PAGE, CH_MIC_A, 0);
+    auto *page = editor.window()->findChild<CWidgetOutChannel *>(QStringLiteral("widget_3"));
+    auto *link = page->findChild<QPushButton *>(QStringLiteral("ButtonMicLink"));
+    DialogCloser closer;
+    editor.device().misbehaveOnCode(CODE_READ_PAGE, devsim::Fault::BadChecksum);
+    editor.device().clearLog();
+
+    link->click();
+    QTRY_COMPARE_WITH_TIMEOUT(closer.count(), 1, 60000);
+    QCOMPARE(closer.seen().at(0).title, QStringLiteral("Error"));
+    QCOMPARE(closer.seen().at(0).text,
+             QStringLiteral("The linked channel data could not be read back from the device. The pages still show "
+                            "the values from before the link."));
+    QCOMPARE(editor.device().receivedCount(CODE_MIC_MODULE), 1);
+    QVERIFY(editor.device().receivedCount(CODE_READ_PAGE) > 0);
+    QCOMPARE(model->isOnline(), 1);
+    QTest::qWait(200);
+    QCOMPARE(closer.count(), 1);
+    // The progress did not run on to its end.
+    QVERIFY(!page->linkProgressWindow().isVisible());
+    QCOMPARE(page->linkProgressWindow().value(), -1);
 }
 
 QTEST_MAIN(tst_OutChannelLink)

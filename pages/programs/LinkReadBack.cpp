@@ -1,0 +1,74 @@
+#include "pages/programs/LinkReadBack.h"
+
+#include "app/CNOVARIK.h"
+#include "app/DelayMs.h"
+#include "app/PagePointers.h"
+#include "device/IDEVICE.h"
+#include "pages/programs/FormProg.h"
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QTimer>
+
+namespace {
+
+constexpr int PROGRESS_READING = 30;
+constexpr int PROGRESS_STEP_FIRST = 35;
+constexpr int PROGRESS_STEP_LAST = 90;
+constexpr int PROGRESS_STEP = 5;
+constexpr int PROGRESS_DONE = 100;
+
+QString text(bool chinese, const char *zh, const char *en)
+{
+    return chinese ? QString::fromUtf8(zh) : QString::fromUtf8(en);
+}
+
+void warnReadBackFailed(QWidget *boxParent)
+{
+    // Shown once the tick is over: a box run inside the tick would hold back the tick of
+    // every page while it is open.
+    QTimer::singleShot(0, boxParent, [parent = QPointer<QWidget>(boxParent)] {
+        const bool zh = appObject->m_device->isChineseUi();
+        QMessageBox::warning(parent, text(zh, "错误", "Error"),
+                             text(zh, "无法从机器读回链接后的通道数据，页面显示的仍是链接前的参数。",
+                                  "The linked channel data could not be read back from the device. The pages "
+                                  "still show the values from before the link."),
+                             QMessageBox::Ok);
+    });
+}
+
+} // namespace
+
+void readBackLinkedProgram(QProgressDialog &progress, QWidget *boxParent)
+{
+    // Only the program page takes a program in; a page shown without it has no pages to
+    // reload.
+    if (!pageFormProg)
+        return;
+    const bool zh = appObject->m_device->isChineseUi();
+    progress.setLabelText(text(zh, "链接通道数据...", "Link Channel Data..."));
+    progress.setWindowTitle(text(zh, "链接中", "Linking"));
+    progress.setWindowFlags(Qt::ToolTip);
+    progress.setValue(PROGRESS_READING);
+
+    // The reads stay quiet: one failure is reported below, once, with what it means here.
+    bool arrived = pageFormProg->readProgramFromDevice(FormProg::CURRENT_PROGRAM, false);
+    if (!arrived)
+        arrived = pageFormProg->readProgramFromDevice(FormProg::CURRENT_PROGRAM, false);
+    if (!arrived) {
+        // Running on to 100 % would tell the user the pages show the linked channels.
+        progress.reset();
+        // A lost link has been reported already.
+        if (appObject->m_device->isOnline() >= 1)
+            warnReadBackFailed(boxParent);
+        return;
+    }
+
+    for (int value = PROGRESS_STEP_FIRST; value <= PROGRESS_STEP_LAST; value += PROGRESS_STEP) {
+        delayMs(2);
+        progress.setValue(value);
+    }
+    delayMs(10);
+    progress.setValue(PROGRESS_DONE);
+}
