@@ -91,20 +91,11 @@ int usb_com::readFrame(unsigned char *out)
         return -1;
     if (got == 0)
         return 0;
-    if (m_inReport[0] != 0x44 || m_inReport[1] != 0x55 || m_inReport[2] != 0x66)
-        return 0;
-    const int m = m_inReport[6];
-    // A longer reply would not fit the 128-byte frame: no command has one.
-    if (m > PAYLOAD_MAX)
-        return 0;
-    const int length = m + 11;
-    if (m <= SHORT_REPLY_MAX_DATA) {
-        if (m_inReport[m + 8] != 0x11 || m_inReport[m + 9] != 0x22 || m_inReport[m + 10] != 0x33)
-            return 0;
-        std::memcpy(out, m_inReport, static_cast<size_t>(length));
-        return length;
-    }
-    std::memcpy(out, m_inReport, REPORT_DATA_SIZE);
+    const int joined = joinReplyReports(m_inReport, nullptr, out);
+    if (joined != NEEDS_SECOND_REPORT)
+        return joined;
+    unsigned char first[REPORT_DATA_SIZE];
+    std::memcpy(first, m_inReport, REPORT_DATA_SIZE);
     // The second report may still be on its way: it is waited for within what is left of
     // the reply's time-out instead of being polled once.
     const int remaining = std::max(0, REPLY_TIMEOUT_MS - int(clock.elapsed()));
@@ -113,7 +104,28 @@ int usb_com::readFrame(unsigned char *out)
         return -1;
     if (second == 0)
         return 0;
-    std::memcpy(out + REPORT_DATA_SIZE, m_inReport, static_cast<size_t>(length - REPORT_DATA_SIZE));
+    return joinReplyReports(first, m_inReport, out);
+}
+
+int usb_com::joinReplyReports(const unsigned char *first, const unsigned char *second, unsigned char *out)
+{
+    if (first[0] != 0x44 || first[1] != 0x55 || first[2] != 0x66)
+        return 0;
+    const int m = first[6];
+    // A longer reply would not fit the 128-byte frame: no command has one.
+    if (m > PAYLOAD_MAX)
+        return 0;
+    const int length = m + 11;
+    if (m <= SHORT_REPLY_MAX_DATA) {
+        if (first[m + 8] != 0x11 || first[m + 9] != 0x22 || first[m + 10] != 0x33)
+            return 0;
+        std::memcpy(out, first, static_cast<size_t>(length));
+        return length;
+    }
+    if (!second)
+        return NEEDS_SECOND_REPORT;
+    std::memcpy(out, first, REPORT_DATA_SIZE);
+    std::memcpy(out + REPORT_DATA_SIZE, second, static_cast<size_t>(length - REPORT_DATA_SIZE));
     if (out[m + 8] != 0x11 || out[m + 9] != 0x22 || out[m + 10] != 0x33)
         return 0;
     return length;

@@ -29,6 +29,15 @@ public:
     // valid came within the time-out, -1 on a read error.
     int readFrame(unsigned char *out);
 
+    // What joinReplyReports returns when the first report announces a frame longer than
+    // one report and no second report was given.
+    static constexpr int NEEDS_SECOND_REPORT = -2;
+    // Joins a reply frame from its input reports (REPORT_DATA_SIZE data bytes each; `second`
+    // may be null) into out (room for 128 bytes): the frame length, 0 when the reports hold
+    // no valid frame (wrong header, too long for a frame, trailer not where the length byte
+    // puts it), or NEEDS_SECOND_REPORT.
+    static int joinReplyReports(const unsigned char *first, const unsigned char *second, unsigned char *out);
+
 private:
     int readReport(int timeoutMs);
 
