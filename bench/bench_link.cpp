@@ -73,14 +73,14 @@ private:
 
 CommandPacket *record(Command command, int code, std::initializer_list<unsigned char> payload)
 {
-    const CommandSpec &spec = commandSpec(command);
+    const CommandEntry &entry = commandEntry(command);
     auto *packet = new CommandPacket;
     packet->code = static_cast<unsigned char>(code);
     packet->length = static_cast<unsigned char>(payload.size());
     std::memcpy(packet->payload, payload.begin(), payload.size());
-    packet->replyLength = spec.replyLength;
-    packet->attempts = spec.attempts;
-    packet->waitMs = commandWaitMs(spec, packet->length ? packet->payload[0] : -1);
+    packet->replyLength = entry.replyLength;
+    packet->attempts = entry.attempts;
+    packet->waitMs = commandWaitMs(entry, packet->length ? packet->payload[0] : -1);
     return packet;
 }
 
@@ -157,9 +157,9 @@ void benchSerial()
     const double seconds = runCommands(engine, listener, PAGE_COUNT, [](int page) {
         return record(Command::ReadPage, CMD_READ_PAGE, {0, static_cast<unsigned char>(page)});
     });
-    const CommandSpec &spec = commandSpec(Command::ReadPage);
+    const CommandEntry &entry = commandEntry(Command::ReadPage);
     const int requestBytes = 2 + 11;
-    const int replyBytes = spec.replyLength + 11;
+    const int replyBytes = entry.replyLength + 11;
     const double wireMs = PAGE_COUNT * (requestBytes + replyBytes) * BITS_PER_BYTE / BAUD * 1e3;
     const double waitsMs = PAGE_COUNT * SERIAL_WAIT_BEFORE_READ_MS;
     const double measuredMs = seconds * 1e3;

@@ -283,8 +283,8 @@ bool CRemoteDevice::isEffectReadBack(const CommandPacket &packet)
 {
     // Parameter writes are acknowledged with a single byte; only the mode read-backs
     // carry the effect module's values, and an acknowledgement must not zero them.
-    return packet.replyLength == commandSpec(Command::EffectBlock21).replyLength ||
-           packet.replyLength == commandSpec(Command::EffectBlock52).replyLength;
+    return packet.replyLength == commandEntry(Command::EffectBlock21).replyLength ||
+           packet.replyLength == commandEntry(Command::EffectBlock52).replyLength;
 }
 
 void CRemoteDevice::storeEffectReadBack(const unsigned char *reply)
@@ -346,23 +346,23 @@ void CRemoteDevice::showSendOk()
 
 bool CRemoteDevice::post(Command command, const Payload &payload, int code)
 {
-    const CommandSpec &spec = commandSpec(command);
-    if (!spec.sentOffline && !m_local->isOnline())
+    const CommandEntry &entry = commandEntry(command);
+    if (!entry.sentOffline && !m_local->isOnline())
         return false;
-    return postRecord(spec, code, payload);
+    return postRecord(entry, code, payload);
 }
 
-bool CRemoteDevice::postRecord(const CommandSpec &spec, int code, const Payload &payload)
+bool CRemoteDevice::postRecord(const CommandEntry &entry, int code, const Payload &payload)
 {
     if (!m_protocol)
         return false;
     auto *packet = new CommandPacket;
-    packet->code = static_cast<std::uint8_t>(spec.code == CODE_FROM_SENDER ? code : spec.code);
+    packet->code = static_cast<std::uint8_t>(entry.code == CODE_FROM_SENDER ? code : entry.code);
     packet->length = static_cast<std::uint8_t>(payload.size());
     std::memcpy(packet->payload, payload.data(), static_cast<size_t>(payload.size()));
-    packet->replyLength = spec.replyLength;
-    packet->attempts = spec.attempts;
-    packet->waitMs = commandWaitMs(spec, payload.size() > 0 ? payload.data()[0] : NO_SLOW_ID);
+    packet->replyLength = entry.replyLength;
+    packet->attempts = entry.attempts;
+    packet->waitMs = commandWaitMs(entry, payload.size() > 0 ? payload.data()[0] : NO_SLOW_ID);
     // Raised before the post: the worker may finish the command and clear the flag
     // before postCommand returns, and a flag raised afterwards would then stay up.
     m_local->setPendingFlag(COMMAND_PENDING);
@@ -1318,7 +1318,7 @@ void CRemoteDevice::readProgram(unsigned char program, int)
     if (!m_local->isOnline())
         return;
     for (int page = 0; page < PROGRAM_PAGE_COUNT; ++page) {
-        postRecord(commandSpec(Command::ReadPage), CMD_READ_PAGE, {program, page});
+        postRecord(commandEntry(Command::ReadPage), CMD_READ_PAGE, {program, page});
         delayMs(READ_PAGE_SPACING_MS);
     }
 }

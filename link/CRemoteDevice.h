@@ -7,7 +7,7 @@
 
 class IPROTOCOL;
 enum class Command : std::uint8_t;
-struct CommandSpec;
+struct CommandEntry;
 
 // The device object every page talks to: reads and local writes go to the owned model,
 // send operations become commands for the protocol engine, replies come back through
@@ -291,7 +291,7 @@ private:
     // Posts one record unless the device is offline (ping, connect and send check go out
     // regardless); `code` is used by the rows whose code the sender chooses.
     bool post(Command command, const Payload &payload, int code = -1);
-    bool postRecord(const CommandSpec &spec, int code, const Payload &payload);
+    bool postRecord(const CommandEntry &entry, int code, const Payload &payload);
     void sendHpf(int channel);
     void sendLpf(int channel);
 

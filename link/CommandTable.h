@@ -127,7 +127,7 @@ enum class Command : std::uint8_t {
 constexpr int CODE_FROM_SENDER = -1;
 constexpr int NO_SLOW_ID = -1;
 
-struct CommandSpec
+struct CommandEntry
 {
     Command command;
     int code;
@@ -143,7 +143,7 @@ struct CommandSpec
     std::uint16_t slowWaitMs;
 };
 
-constexpr CommandSpec kCommandTable[] = {
+constexpr CommandEntry kCommandTable[] = {
     {Command::SpareQuery0, CMD_SPARE_QUERY_0, 15, 2, 100, false, NO_SLOW_ID, NO_SLOW_ID, 0},
     {Command::Ping, CMD_PING, 0, 1, 10, true, NO_SLOW_ID, NO_SLOW_ID, 0},
     {Command::Connect, CMD_CONNECT, 12, 1, 350, true, NO_SLOW_ID, NO_SLOW_ID, 0},
@@ -208,8 +208,8 @@ constexpr CommandSpec kCommandTable[] = {
 constexpr bool commandTableInOrder()
 {
     int row = 0;
-    for (const CommandSpec &spec : kCommandTable) {
-        if (static_cast<int>(spec.command) != row)
+    for (const CommandEntry &entry : kCommandTable) {
+        if (static_cast<int>(entry.command) != row)
             return false;
         ++row;
     }
@@ -217,17 +217,17 @@ constexpr bool commandTableInOrder()
 }
 static_assert(commandTableInOrder(), "one row per Command, in the enum's order");
 
-constexpr const CommandSpec &commandSpec(Command command)
+constexpr const CommandEntry &commandEntry(Command command)
 {
     return kCommandTable[static_cast<int>(command)];
 }
 
 // The serial wait of a request: a few parameters make the device work for seconds.
-constexpr int commandWaitMs(const CommandSpec &spec, int firstPayloadByte)
+constexpr int commandWaitMs(const CommandEntry &entry, int firstPayloadByte)
 {
-    if (spec.slowId1 != NO_SLOW_ID && (firstPayloadByte == spec.slowId1 || firstPayloadByte == spec.slowId2))
-        return spec.slowWaitMs;
-    return spec.waitMs;
+    if (entry.slowId1 != NO_SLOW_ID && (firstPayloadByte == entry.slowId1 || firstPayloadByte == entry.slowId2))
+        return entry.slowWaitMs;
+    return entry.waitMs;
 }
 
 // Which module command carries a channel's filters and delay, and under which ids.
