@@ -3,6 +3,7 @@
 #include "app/CNOVARIK.h"
 #include "app/DelayMs.h"
 #include "app/PagePointers.h"
+#include "app/UiText.h"
 #include "device/IDEVICE.h"
 #include "device/PageEvents.h"
 #include "device/ProgramImage.h"
@@ -58,11 +59,6 @@ QString bypassButtonStyle(const QString &name, bool chinese)
                           "outline:none;}QPushButton#%1:checked{background:url(:/wy/Wy/bypasskey02%2.png);border:none;"
                           "color:black;outline:none;}")
         .arg(name, suffix);
-}
-
-QString text(bool chinese, const char *zh, const char *en)
-{
-    return chinese ? QString::fromUtf8(zh) : QString::fromUtf8(en);
 }
 
 struct CoverRect
@@ -653,11 +649,11 @@ void CWidgetOutChannel::on_ButtonMicLink_clicked(bool)
 void CWidgetOutChannel::on_btnOutEQReset_clicked()
 {
     const bool zh = m_device->isChineseUi();
-    QMessageBox box(QMessageBox::Warning, text(zh, "复位", "Reset"),
-                    text(zh, "需要复位所有的滤波器吗?", "Do you Reset all filter?"), QMessageBox::NoButton, this,
+    QMessageBox box(QMessageBox::Warning, uiText(zh, "Reset", "复位"),
+                    uiText(zh, "Do you Reset all filter?", "需要复位所有的滤波器吗?"), QMessageBox::NoButton, this,
                     Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-    QAbstractButton *yes = box.addButton(text(zh, "是", "Yes"), QMessageBox::AcceptRole);
-    box.addButton(text(zh, "否", "No"), QMessageBox::RejectRole);
+    QAbstractButton *yes = box.addButton(uiText(zh, "Yes", "是"), QMessageBox::AcceptRole);
+    box.addButton(uiText(zh, "No", "否"), QMessageBox::RejectRole);
     box.exec();
 
     bool cursorSet = false;
@@ -672,8 +668,8 @@ void CWidgetOutChannel::on_btnOutEQReset_clicked()
         progress.setWindowModality(Qt::WindowModal);
         progress.setModal(true);
         progress.setValue(30);
-        progress.setWindowTitle(text(zh, "复位操作", "Reset"));
-        progress.setLabelText(text(zh, "复位滤波器，请稍等...", "Read filters,Please wait..."));
+        progress.setWindowTitle(uiText(zh, "Reset", "复位操作"));
+        progress.setLabelText(uiText(zh, "Read filters,Please wait...", "复位滤波器，请稍等..."));
         progress.show();
 
         resetPeqBands(m_device->currentChannel());
@@ -855,7 +851,7 @@ void CWidgetOutChannel::setFilterSliderPictures(bool cut)
 
 void CWidgetOutChannel::allowLinkwitzRiley()
 {
-    const QString name = text(chinese(), "林奎瑞利", "Lnk/Ril");
+    const QString name = uiText(chinese(), "Lnk/Ril", "林奎瑞利");
     for (QComboBox *list : {cbxHPFSlope, cbxLPFSlope}) {
         list->setMaxCount(3);
         if (list->count() < 3)
@@ -921,7 +917,7 @@ void CWidgetOutChannel::layoutChannel()
         layoutBands(0);
         ButtonMicLink->setVisible(mic);
         if (mic) {
-            ButtonMicLink->setText(text(zh, "麦克风链接A/B", "LINK A/B"));
+            ButtonMicLink->setText(uiText(zh, "LINK A/B", "麦克风链接A/B"));
             ButtonMicLink->setChecked(programImage[ImageOffset::MIC_LINK] != 0);
             cbxHPFSlope->setMaxCount(2);
             cbxLPFSlope->setMaxCount(2);
@@ -946,7 +942,7 @@ void CWidgetOutChannel::layoutChannel()
     case CH_SUB:
         peqwidget->setGeometry(50, 83, 204, 330);
         layoutBands(1);
-        ButtonMicLink->setText(text(zh, "环绕链接左/右", "LINK L/R"));
+        ButtonMicLink->setText(uiText(zh, "LINK L/R", "环绕链接左/右"));
         ButtonMicLink->setChecked(programImage[ImageOffset::SURROUND_LINK] != 0);
         allowLinkwitzRiley();
         showLists({cbxHPFSlope, cbxLPFSlope, cbxHPFdB_2, cbxLPFdB_3});
@@ -957,7 +953,7 @@ void CWidgetOutChannel::layoutChannel()
     case CH_CENTER:
         peqwidget->setGeometry(50, 83, 204, 330);
         layoutBands(1);
-        ButtonMicLink->setText(text(zh, "环绕链接左/右", "LINK L/R"));
+        ButtonMicLink->setText(uiText(zh, "LINK L/R", "环绕链接左/右"));
         ButtonMicLink->setChecked(programImage[ImageOffset::SURROUND_LINK] != 0);
         cbxHPFSlope->setMaxCount(2);
         cbxLPFSlope->setMaxCount(2);
@@ -1021,7 +1017,7 @@ void CWidgetOutChannel::layoutAuxPair()
 void CWidgetOutChannel::changeAuxMode(int mode)
 {
     if (m_nChannel != CH_MIC_A && m_nChannel != CH_MIC_B)
-        ButtonMicLink->setText(text(chinese(), "环绕链接左/右", "LINK L/R"));
+        ButtonMicLink->setText(uiText(chinese(), "LINK L/R", "环绕链接左/右"));
     auxMode = static_cast<unsigned char>(mode);
     if (m_nChannel != CH_SUB && m_nChannel != CH_CENTER)
         return;
@@ -1161,23 +1157,23 @@ void CWidgetOutChannel::layoutBands(int mode)
 void CWidgetOutChannel::retranslate()
 {
     const bool zh = chinese();
-    label_5->setText(text(zh, "低切", "HP"));
-    label_6->setText(text(zh, "高切", "LP"));
-    btnOutEQReset->setText(text(zh, "均衡全复位", "Reset"));
-    btnBypass->setText(text(zh, "均衡全直通", "All Bypass"));
+    label_5->setText(uiText(zh, "HP", "低切"));
+    label_6->setText(uiText(zh, "LP", "高切"));
+    btnOutEQReset->setText(uiText(zh, "Reset", "均衡全复位"));
+    btnBypass->setText(uiText(zh, "All Bypass", "均衡全直通"));
     if (m_nChannel == CH_MIC_A || m_nChannel == CH_MIC_B)
-        ButtonMicLink->setText(text(zh, "麦克风链接A/B", "LINK A/B"));
+        ButtonMicLink->setText(uiText(zh, "LINK A/B", "麦克风链接A/B"));
     else
-        ButtonMicLink->setText(text(zh, "环绕链接左/右", "LINK L/R"));
+        ButtonMicLink->setText(uiText(zh, "LINK L/R", "环绕链接左/右"));
     for (QLabel *caption : {label_15, label_16})
-        caption->setText(text(zh, "频率", "Freq"));
+        caption->setText(uiText(zh, "Freq", "频率"));
     for (QLabel *caption : {label_23, label_24})
-        caption->setText(text(zh, "斜率", "Slope"));
+        caption->setText(uiText(zh, "Slope", "斜率"));
     for (QLabel *caption : {label_7, label_8})
-        caption->setText(text(zh, "类型", "Type"));
+        caption->setText(uiText(zh, "Type", "类型"));
     for (QComboBox *list : {cbxHPFSlope, cbxLPFSlope}) {
-        list->setItemText(0, text(zh, "贝塞尔", "Bessel"));
-        list->setItemText(1, text(zh, "巴特沃斯", "Butwrth"));
+        list->setItemText(0, uiText(zh, "Bessel", "贝塞尔"));
+        list->setItemText(1, uiText(zh, "Butwrth", "巴特沃斯"));
     }
 
     const QString family = zh ? QStringLiteral("微软雅黑") : QStringLiteral("Arial");

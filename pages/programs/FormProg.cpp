@@ -2,6 +2,7 @@
 
 #include "app/CNOVARIK.h"
 #include "app/DelayMs.h"
+#include "app/UiText.h"
 #include "device/IDEVICE.h"
 #include "device/PageEvents.h"
 #include "device/ProgramImage.h"
@@ -51,11 +52,6 @@ constexpr unsigned char LOCK_ON_BIT = 0x01;
 constexpr unsigned char LOCK_PROGRAMS_BIT = 0x10;
 
 const char *const FLAG_ICON = ":/buttons/images/but/progflag.png";
-
-QString text(bool chinese, const char *english, const char *chineseText)
-{
-    return QString::fromUtf8(chinese ? chineseText : english);
-}
 
 } // namespace
 
@@ -271,20 +267,20 @@ void FormProg::retranslate()
     ui->label_2->setFont(subtitleFont);
     ui->label_2->setPalette(palette);
 
-    ui->label_160a_2->setText(text(chinese, "Scene Manage", "程式管理"));
-    ui->label_2->setText(text(chinese, "User Scene", "用户程式"));
-    ui->label_3->setText(text(chinese, "Flag", "标志"));
-    ui->label->setText(text(chinese, "Name", "程式名称"));
-    ui->btn_save->setText(text(chinese, "Save", "存储程式"));
-    ui->btn_ref->setText(text(chinese, "Refresh", "刷新"));
-    ui->btn_reload->setText(text(chinese, "Recall", "调用程式"));
-    ui->btn_openfile->setText(text(chinese, "Download", "下载程式"));
-    ui->btn_allopenfile->setText(text(chinese, "Download All", "下载所有程式"));
-    ui->btn_outtext->setText(text(chinese, "Save To TXT", "当前参数到文档"));
-    ui->btn_savefile->setText(text(chinese, "Save File", "另存为文件"));
-    ui->btn_allsavefile->setText(text(chinese, "Save All Files", "另存所有文件"));
-    ui->btn_deleta_a->setText(text(chinese, "Delete a Scene", "删除单个程式"));
-    ui->btn_delete_all->setText(text(chinese, "Delete All", "删除所有"));
+    ui->label_160a_2->setText(uiText(chinese, "Scene Manage", "程式管理"));
+    ui->label_2->setText(uiText(chinese, "User Scene", "用户程式"));
+    ui->label_3->setText(uiText(chinese, "Flag", "标志"));
+    ui->label->setText(uiText(chinese, "Name", "程式名称"));
+    ui->btn_save->setText(uiText(chinese, "Save", "存储程式"));
+    ui->btn_ref->setText(uiText(chinese, "Refresh", "刷新"));
+    ui->btn_reload->setText(uiText(chinese, "Recall", "调用程式"));
+    ui->btn_openfile->setText(uiText(chinese, "Download", "下载程式"));
+    ui->btn_allopenfile->setText(uiText(chinese, "Download All", "下载所有程式"));
+    ui->btn_outtext->setText(uiText(chinese, "Save To TXT", "当前参数到文档"));
+    ui->btn_savefile->setText(uiText(chinese, "Save File", "另存为文件"));
+    ui->btn_allsavefile->setText(uiText(chinese, "Save All Files", "另存所有文件"));
+    ui->btn_deleta_a->setText(uiText(chinese, "Delete a Scene", "删除单个程式"));
+    ui->btn_delete_all->setText(uiText(chinese, "Delete All", "删除所有"));
 }
 
 bool FormProg::isProgramComplete(unsigned char program) const
@@ -372,7 +368,7 @@ void FormProg::refreshProgramList()
 {
     IDEVICE *device = appObject->m_device;
     const bool chinese = device->isChineseUi();
-    prepareProgress(text(chinese, "Refresh", "刷新"), text(chinese, "Refresh", "刷新"));
+    prepareProgress(uiText(chinese, "Refresh", "刷新"), uiText(chinese, "Refresh", "刷新"));
     progress->setValue(0);
     device->setBusyState(BUSY);
     for (int program = FIRST_STORED_PROGRAM; program <= LAST_PROGRAM; ++program) {
@@ -407,7 +403,7 @@ bool FormProg::askToDelete(const QString &english, const QString &chinese)
 void FormProg::warnDataError()
 {
     const bool chinese = appObject->m_device->isChineseUi();
-    QMessageBox::warning(this, text(chinese, "Error", "错误"), text(chinese, "Data is error.", "读取参数出错."),
+    QMessageBox::warning(this, uiText(chinese, "Error", "错误"), uiText(chinese, "Data is error.", "读取参数出错."),
                          QMessageBox::Ok);
 }
 
@@ -451,7 +447,7 @@ void FormProg::on_btn_reload_clicked()
     recallLoaded = false;
     device->setBusyState(BUSY);
     QApplication::setOverrideCursor(Qt::BusyCursor);
-    prepareProgress(text(chinese, "Recall Program...", "调用程式..."), text(chinese, "Recall", "调用"));
+    prepareProgress(uiText(chinese, "Recall Program...", "调用程式..."), uiText(chinese, "Recall", "调用"));
     progress->setValue(50);
     // Whether the master volumes follow the recalled program depends on the device's
     // recall-volume mode.
@@ -499,7 +495,7 @@ void FormProg::on_btn_delete_all_clicked()
     procedureRunning = true;
     if (askToDelete(QStringLiteral("Delete All program?"), QStringLiteral("删除全部程式?"))) {
         const bool chinese = device->isChineseUi();
-        prepareProgress(text(chinese, "Delete All program.", "删除全部程式。"), text(chinese, "Delete", "删除"));
+        prepareProgress(uiText(chinese, "Delete All program.", "删除全部程式。"), uiText(chinese, "Delete", "删除"));
         progress->setValue(0);
         device->setBusyState(BUSY);
         for (int program = FIRST_STORED_PROGRAM; program <= LAST_PROGRAM; ++program) {

@@ -3,6 +3,7 @@
 #include "app/CNOVARIK.h"
 #include "app/DelayMs.h"
 #include "app/PagePointers.h"
+#include "app/UiText.h"
 #include "device/IDEVICE.h"
 #include "pages/programs/FormProg.h"
 
@@ -19,21 +20,17 @@ constexpr int PROGRESS_STEP_LAST = 90;
 constexpr int PROGRESS_STEP = 5;
 constexpr int PROGRESS_DONE = 100;
 
-QString text(bool chinese, const char *zh, const char *en)
-{
-    return chinese ? QString::fromUtf8(zh) : QString::fromUtf8(en);
-}
-
 void warnReadBackFailed(QWidget *boxParent)
 {
     // Shown once the tick is over: a box run inside the tick would hold back the tick of
     // every page while it is open.
     QTimer::singleShot(0, boxParent, [parent = QPointer<QWidget>(boxParent)] {
         const bool zh = appObject->m_device->isChineseUi();
-        QMessageBox::warning(parent, text(zh, "错误", "Error"),
-                             text(zh, "无法从机器读回链接后的通道数据，页面显示的仍是链接前的参数。",
-                                  "The linked channel data could not be read back from the device. The pages "
-                                  "still show the values from before the link."),
+        QMessageBox::warning(parent, uiText(zh, "Error", "错误"),
+                             uiText(zh,
+                                    "The linked channel data could not be read back from the device. The pages "
+                                    "still show the values from before the link.",
+                                    "无法从机器读回链接后的通道数据，页面显示的仍是链接前的参数。"),
                              QMessageBox::Ok);
     });
 }
@@ -47,8 +44,8 @@ void readBackLinkedProgram(QProgressDialog &progress, QWidget *boxParent)
     if (!pageFormProg)
         return;
     const bool zh = appObject->m_device->isChineseUi();
-    progress.setLabelText(text(zh, "链接通道数据...", "Link Channel Data..."));
-    progress.setWindowTitle(text(zh, "链接中", "Linking"));
+    progress.setLabelText(uiText(zh, "Link Channel Data...", "链接通道数据..."));
+    progress.setWindowTitle(uiText(zh, "Linking", "链接中"));
     progress.setWindowFlags(Qt::ToolTip);
     progress.setValue(PROGRESS_READING);
 
