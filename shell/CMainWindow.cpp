@@ -164,6 +164,9 @@ void CMainWindow::closeEvent(QCloseEvent *event)
 {
     IDEVICE *device = appObject->m_device;
     widget->formtoolbutton->linkClosingOnPurpose();
+    // Taking the link down can wait for a silent device's reply time-out; the window
+    // goes at once rather than standing frozen meanwhile.
+    hide();
     if (device->isOnline() > 0) {
         device->disconnect();
         delayMs(50);

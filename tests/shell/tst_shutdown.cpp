@@ -84,8 +84,15 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         EmulatorFixture::usbDevice().misbehaveOnCode(CODE_DISCONNECT, Fault::NoReply);
+        // Looked at while the close still waits for the link to go down.
+        bool visibleWhileClosing = true;
+        QTimer::singleShot(100, m_window, [&] { visibleWhileClosing = m_window->isVisible(); });
 
+        QElapsedTimer closing;
+        closing.start();
         QVERIFY(m_window->close());
+        QVERIFY(closing.elapsed() >= 100);
+        QVERIFY(!visibleWhileClosing);
 
         QVERIFY(!m_window->isVisible());
         QVERIFY(EmulatorFixture::usbDevice().receivedCount(CODE_DISCONNECT) >= 1);
