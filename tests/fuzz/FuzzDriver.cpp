@@ -18,14 +18,12 @@
 #include <string>
 #include <unistd.h>
 
-#if defined(__has_include)
-#if __has_include(<sanitizer/common_interface_defs.h>)
-#include <sanitizer/common_interface_defs.h>
-#define ORVEX_HAVE_SANITIZER_CALLBACK 1
-#endif
-#endif
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size);
+
+// The sanitizer runtime defines it only when the program is built with a sanitizer; the
+// compiler ships the header either way, so its presence says nothing. Weak, it is null
+// in a plain build, and the driver then relies on its signal handlers alone.
+extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribute__((weak));
 
 namespace {
 
@@ -80,8 +78,8 @@ private:
     void step(FuzzInput &input, const std::vector<FuzzInput> &pool)
     {
         // Values the frame format gives meaning to: markers and length boundaries.
-        static constexpr std::uint8_t interesting[] = {0x00, 0x01, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0xA3,
-                                                       0x7F, 0x80, 0xFF, 53,   54,   55,   56,   116,  117, 118};
+        static constexpr std::uint8_t interesting[] = {0x00, 0x01, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0xA3, 0x7F,
+                                                       0x80, 0xFF, 53,   54,   55,   56,   116,  117,  118};
         switch (pick(7)) {
         case 0: // flip a bit
             if (!input.empty())
@@ -170,9 +168,8 @@ int main(int argc, char **argv)
             files.push_back(arg);
     }
 
-#ifdef ORVEX_HAVE_SANITIZER_CALLBACK
-    __sanitizer_set_death_callback(printCurrent);
-#endif
+    if (__sanitizer_set_death_callback)
+        __sanitizer_set_death_callback(printCurrent);
     for (int signal : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL})
         std::signal(signal, onFatalSignal);
 
