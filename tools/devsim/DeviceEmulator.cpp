@@ -86,6 +86,49 @@ constexpr int SYSTEM_PARAMS_OFFSET = 2090;
 constexpr int DANCE_MODE_PARAM = 14;
 constexpr int CHECK_OFFSET = 2686;
 
+// A new device's channel records: filters wide open (HPF at 19.3 Hz, LPF at 21.2 kHz) with
+// the first slope code (12 dB Bessel), every band flat. The band frequencies are indexes
+// into the device's frequency table, spread over the range each channel group covers.
+constexpr int FACTORY_HPF_FREQUENCY = 34;
+constexpr int FACTORY_LPF_FREQUENCY = 395;
+constexpr int FACTORY_FILTER_SLOPE = 1;
+constexpr int FACTORY_BAND_GAIN = 240; // 0 dB
+constexpr int FACTORY_DANCE_BAND_Q = 10;
+constexpr int FACTORY_BAND_Q[12] = {32, 32, 32, 32, 26, 39, 39, 35, 35, 26, 26, 39};
+constexpr int FACTORY_BAND_GROUP[12] = {0, 0, 0, 0, 1, 2, 2, 2, 2, 3, 3, 2};
+constexpr int FACTORY_BAND_FREQUENCIES[4][15] = {
+    {35, 47, 83, 105, 119, 140, 155, 191, 227, 248, 263, 299, 335, 367, 382},   // mics, music
+    {41, 47, 83, 105, 119, 140, 155, 128, 128, 128, 128, 128, 128, 128, 128},   // subwoofer
+    {47, 83, 119, 155, 191, 227, 263, 299, 335, 367, 382, 382, 382, 382, 382},  // centre, main, effects
+    {83, 119, 155, 191, 227, 263, 299, 335, 367, 382, 382, 382, 382, 382, 382}, // surround
+};
+
+// A new device's system parameters, by parameter id; the others are 0. Id 14 (sing) and
+// id 31 (centre + subwoofer) are 0 too.
+struct FactorySetting
+{
+    int id;
+    std::uint8_t value;
+};
+constexpr FactorySetting FACTORY_SETUP[] = {
+    {0, 121}, // music maximum volume, 0.0 dB
+    {1, 63},  // microphone maximum volume, +1.0 dB
+    {2, 61},  // effect maximum volume, 0.0 dB
+    {3, 61},  // centre maximum volume
+    {4, 60},  // surround maximum volume, -0.5 dB
+    {5, 61},  // subwoofer maximum volume
+    {9, 60},  // music signal detection threshold, 0.0 dB
+    {11, 60}, // microphone signal detection threshold
+    {13, 61}, // main output maximum volume
+    {15, 1},  // manual mode
+    {20, 3},  // auto-levelling boost, 3 dB
+    {21, 3},  // auto-levelling cut, 3 dB
+    {22, 71}, // auto-levelling large-signal threshold, +10 dBu
+    {23, 60}, // equaliser gain maxima, +12.0 dB: main, surround, centre, subwoofer,
+    {24, 60}, // effect, microphone and music
+    {25, 60}, {26, 60}, {27, 60}, {28, 60}, {29, 60},
+};
+
 // Module filter commands: module code and parameter id to channel and filter.
 struct FilterTarget
 {
@@ -212,27 +255,46 @@ void DeviceEmulator::reset()
     resetLocked();
 }
 
+QByteArray DeviceEmulator::factorySetup()
+{
+    QByteArray setup(SETUP_SIZE, '\0');
+    for (const FactorySetting &setting : FACTORY_SETUP)
+        setup[setting.id] = static_cast<char>(setting.value);
+    return setup;
+}
+
 QByteArray DeviceEmulator::factoryImage()
 {
     QByteArray image(IMAGE_SIZE, '\0');
     auto put = [&image](int offset, int value) { image[offset] = static_cast<char>(value & 0xFF); };
+    auto putWord = [&put](int offset, int value) {
+        put(offset, value);
+        put(offset + 1, value >> 8);
+    };
     put(0, 1);
-    for (const ChannelLayout &channel : CHANNELS) {
-        for (const ChannelRecord &record : {channel.sing, channel.dance}) {
-            put(record.filters + 3, 395); // LPF wide open, HPF at the bottom
-            put(record.filters + 4, 395 >> 8);
-            for (int b = 0; b < channel.bands; ++b) {
-                const int at = record.firstBand + 6 * b;
-                const int frequency = 40 + b * (320 / channel.bands);
-                put(at, frequency);
-                put(at + 1, frequency >> 8);
-                put(at + 2, 240); // 0 dB
-                put(at + 3, 0);
-                put(at + 4, 20);
+    for (int channel = 0; channel < 12; ++channel) {
+        const ChannelLayout &layout = CHANNELS[channel];
+        for (const ChannelRecord *record : {&layout.sing, &layout.dance}) {
+            // A channel without a dance bank has one record: the sing values win.
+            const bool dance = record == &layout.dance && layout.dance.firstBand != layout.sing.firstBand;
+            if (record == &layout.dance && !dance)
+                continue;
+            putWord(record->filters, FACTORY_HPF_FREQUENCY);
+            put(record->filters + 2, FACTORY_FILTER_SLOPE);
+            putWord(record->filters + 3, FACTORY_LPF_FREQUENCY);
+            put(record->filters + 5, FACTORY_FILTER_SLOPE);
+            for (int b = 0; b < layout.bands; ++b) {
+                const int at = record->firstBand + 6 * b;
+                putWord(at, FACTORY_BAND_FREQUENCIES[FACTORY_BAND_GROUP[channel]][b]);
+                putWord(at + 2, FACTORY_BAND_GAIN);
+                put(at + 4, dance ? FACTORY_DANCE_BAND_Q : FACTORY_BAND_Q[channel]);
+                put(at + 5, 0); // peaking, not bypassed
             }
         }
     }
-    put(SYSTEM_PARAMS_OFFSET + 15, 1); // manual mode
+    const QByteArray setup = factorySetup();
+    for (int id = 0; id < SETUP_SIZE; ++id)
+        put(SYSTEM_PARAMS_OFFSET + id, static_cast<std::uint8_t>(setup[id]));
     put(CHECK_OFFSET, 0xA5);
     put(CHECK_OFFSET + 1, 0x5A);
     return image;
@@ -253,8 +315,7 @@ void DeviceEmulator::resetLocked()
         m_programs[p] = factory;
         m_names[p] = paddedName(presets[p - 1]);
     }
-    m_setup.fill(0);
-    m_setup[15] = 1;
+    copyInto(m_setup, factorySetup());
     for (int i = 0; i < CODE_TABLE_SIZE; ++i) {
         m_irTable[i] = static_cast<std::uint8_t>(i);
         m_rs232Table[i] = static_cast<std::uint8_t>(0x80 + i);

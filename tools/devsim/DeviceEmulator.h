@@ -100,7 +100,9 @@ public:
     QByteArray programName(int program) const;
     void setProgramName(int program, const QByteArray &name15);
     bool programInUse(int program) const; // image byte 0 is 1
+    // What a new device holds: its current program and its system parameters by id.
     static QByteArray factoryImage();
+    static QByteArray factorySetup();
 
     QByteArray setupBlock() const;
     void setSetupBlock(const QByteArray &setup33);
