@@ -4,6 +4,7 @@
 #include "app/GuiNotices.h"
 #include "app/PagePointers.h"
 #include "app/SingleInstance.h"
+#include "app/Skin.h"
 #include "device/IDEVICE.h"
 #include "device/PageEvents.h"
 #include "link/IPROTOCOL.h"
@@ -15,7 +16,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDebug>
-#include <QFile>
 #include <QMessageBox>
 #include <QScreen>
 
@@ -58,9 +58,7 @@ int main(int argc, char *argv[])
     window->move(desktop.x() + (desktop.width() - frame.width()) / 2,
                  desktop.y() + (desktop.height() - frame.height()) / 2);
 
-    auto *styleFile = new QFile(QStringLiteral(":/stylesheet/styleSheet.txt"));
-    if (styleFile->open(QIODevice::ReadOnly))
-        window->setStyleSheet(QString::fromUtf8(styleFile->readAll()));
+    applySkin(window);
 
     window->show();
 
@@ -72,7 +70,6 @@ int main(int argc, char *argv[])
     pageFormToolButton->connectUsb();
 
     const int result = app->exec();
-    delete styleFile;
     delete window;
     delete app;
     return result;

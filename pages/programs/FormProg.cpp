@@ -262,7 +262,9 @@ void FormProg::retranslate()
     titleFont.setPointSize(24);
     ui->label_160a_2->setFont(titleFont);
     ui->label_160a_2->setPalette(palette);
-    QFont subtitleFont(family);
+    // "User Scene" in Arial is wider than the tab it stands on and would run across the
+    // tab's outline; the narrow cut of the face keeps it inside.
+    QFont subtitleFont(chinese ? family : QStringLiteral("Arial Narrow"));
     subtitleFont.setPointSize(16);
     ui->label_2->setFont(subtitleFont);
     ui->label_2->setPalette(palette);

@@ -49,6 +49,8 @@ void DialogCloser::poll()
     if (auto *box = qobject_cast<QMessageBox *>(dialog))
         seen.text = box->text();
     m_seen.append(seen);
+    if (m_inspect)
+        m_inspect(dialog);
     for (qsizetype i = 0; i < m_answers.size(); ++i) {
         if (m_answers.at(i).first == seen.className) {
             const Answer answer = m_answers.takeAt(i).second;

@@ -41,6 +41,8 @@ public:
     void answerNext(const QString &className, Answer answer);
     // The next message box is closed with the button that shows this text.
     void clickNext(const QString &buttonText);
+    // Every dialog is shown to `inspect` before it is answered or closed.
+    void inspectEach(Answer inspect) { m_inspect = std::move(inspect); }
 
 private:
     void poll();
@@ -48,4 +50,5 @@ private:
     QTimer m_timer;
     QList<Seen> m_seen;
     QList<QPair<QString, Answer>> m_answers;
+    Answer m_inspect;
 };
