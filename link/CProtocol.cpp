@@ -16,6 +16,7 @@
 
 namespace {
 constexpr unsigned char CODE_PING = 1;
+constexpr unsigned char CODE_CONNECT = 2;
 constexpr unsigned char CODE_DISCONNECT = 3;
 
 bool isPingOrDisconnect(const CommandPacket *packet)
@@ -105,7 +106,12 @@ void CProtocol::postCommand(CommandPacket *packet)
     }
     {
         QMutexLocker lock(&m_queueLock);
-        if (!m_stopping && m_queue.size() < QUEUE_LIMIT) {
+        // A disconnect right behind another one (the link loss posts one while the closing
+        // window or a failed connect posts theirs) would only keep a silent device's line
+        // busy for another reply wait.
+        const int codeAhead = m_queue.isEmpty() ? m_inHandCode : m_queue.last()->code;
+        const bool repeatedDisconnect = packet->code == CODE_DISCONNECT && codeAhead == CODE_DISCONNECT;
+        if (!m_stopping && !repeatedDisconnect && m_queue.size() < QUEUE_LIMIT) {
             m_queue.append(packet);
             if (!m_workerStarted) {
                 m_workerStarted = true;
@@ -133,13 +139,50 @@ void CProtocol::run()
             if (m_stopping)
                 return;
             packet = m_queue.takeFirst();
+            m_inHandCode = packet->code;
         }
         transact(packet);
+        QMutexLocker lock(&m_queueLock);
+        m_inHandCode = -1;
     }
+}
+
+int CProtocol::dropQueued(unsigned char code)
+{
+    QList<CommandPacket *> dropped;
+    {
+        QMutexLocker lock(&m_queueLock);
+        for (auto it = m_queue.begin(); it != m_queue.end();) {
+            if ((*it)->code == code) {
+                dropped.append(*it);
+                it = m_queue.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    qDeleteAll(dropped);
+    return int(dropped.size());
+}
+
+bool CProtocol::heldBackByLostLink(const CommandPacket *packet) const
+{
+    // Requests posted after the loss, while the model still said online, would each wait
+    // out the reply time of a device that is gone.
+    return m_usbLossAnnounced && packet->code != CODE_DISCONNECT;
 }
 
 void CProtocol::transact(CommandPacket *packet)
 {
+    if (m_linkMode == LINK_USB) {
+        if (packet->code == CODE_CONNECT) {
+            m_usbLossAnnounced = false;
+        } else if (heldBackByLostLink(packet)) {
+            qDebug() << "dropped after USB loss cmd" << int(packet->code);
+            delete packet;
+            return;
+        }
+    }
     packet->error = 0;
     bool written = false;
     for (int attempt = 1; attempt <= packet->attempts; ++attempt) {
@@ -162,7 +205,7 @@ void CProtocol::transact(CommandPacket *packet)
                 ++m_usbErrorCount;
                 qDebug() << "attempt" << attempt << "cmd" << int(packet->code);
                 qDebug() << "error USB rpl times" << int(m_usbErrorCount);
-                declareUsbLinkLost("error USB Rpl");
+                usbExchangeFailed(packet, "error USB Rpl");
             }
             packet->state = PACKET_STATE_DONE;
             break;
@@ -171,7 +214,7 @@ void CProtocol::transact(CommandPacket *packet)
         qDebug() << "attempt" << attempt << "cmd" << int(packet->code);
         qDebug() << "error USB Send times" << int(m_usbErrorCount);
         if (m_usbErrorCount >= 2) {
-            declareUsbLinkLost("error USB Send");
+            usbExchangeFailed(packet, "error USB Send");
             break;
         }
     }
@@ -299,7 +342,19 @@ bool CProtocol::waitUsbReply(CommandPacket *packet)
     return length != -1 && packet->error == 0;
 }
 
-void CProtocol::declareUsbLinkLost(const char *trace)
+void CProtocol::usbExchangeFailed(const CommandPacket *packet, const char *trace)
+{
+    if (!m_usbLossAnnounced) {
+        declareUsbLinkLost(packet, trace);
+        return;
+    }
+    // The loss was announced and its disconnect is this record or already went: one
+    // lost link is one warning and one disconnect.
+    qDebug() << trace << "after the loss";
+    m_usbErrorCount = 0;
+}
+
+void CProtocol::declareUsbLinkLost(const CommandPacket *packet, const char *trace)
 {
     QList<CommandPacket *> dropped;
     {
@@ -308,10 +363,14 @@ void CProtocol::declareUsbLinkLost(const char *trace)
     }
     qDeleteAll(dropped);
     qDebug() << trace;
+    m_usbLossAnnounced = true;
     if (appObject) {
         appObject->m_usbLinkLost = 1;
         if (IDEVICE *device = appObject->m_device) {
-            device->disconnect();
+            // A disconnect that fails takes the model offline in its own listener; posting
+            // another one would only wait out the reply time once more.
+            if (packet->code != CODE_DISCONNECT)
+                device->disconnect();
             device->setOnline(0);
             device->notifyRefresh(EV_DISCONNECTED, LINK_LOST_ARG, LINK_LOST_ARG);
         }

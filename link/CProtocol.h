@@ -34,9 +34,14 @@ public:
     void closeUsb();
     void closeSerialPort();
 
-    // Records refused by postCommand (queue full, or payload or reply too long for a
-    // frame): freed unsent, no listener hears of them.
+    // Records refused by postCommand (queue full, payload or reply too long for a frame,
+    // or a disconnect right behind another): freed unsent, no listener hears of them.
     int refusedCount() const { return m_refused; }
+
+    // Frees the queued records of one command unsent (no listener hears of them); the
+    // record in hand is finished. A procedure that gave up on its replies uses it, so
+    // that what it sends next is not held up behind requests nobody waits for.
+    int dropQueued(unsigned char code);
 
 protected:
     void run() override;
@@ -47,7 +52,9 @@ private:
     bool writeUsbFrame(CommandPacket *packet);
     bool waitSerialReply(CommandPacket *packet);
     bool waitUsbReply(CommandPacket *packet);
-    void declareUsbLinkLost(const char *trace);
+    void declareUsbLinkLost(const CommandPacket *packet, const char *trace);
+    void usbExchangeFailed(const CommandPacket *packet, const char *trace);
+    bool heldBackByLostLink(const CommandPacket *packet) const;
     void reopenSerialPort(unsigned long pauseMs);
 
     QMutex m_mutex;
@@ -59,6 +66,11 @@ private:
     ISerialPort *m_serialPort = nullptr;
     QList<IProtocolEvent *> m_listeners;
     std::atomic<unsigned char> m_linkMode{LINK_SERIAL};
+    // Code of the record the worker has in hand, -1 while it has none.
+    int m_inHandCode = -1;
+    // The USB link was declared lost and no connect has been tried since: the loss is
+    // announced once, and only the disconnect it posted (or a new connect) still goes out.
+    std::atomic<bool> m_usbLossAnnounced{false};
     bool m_workerStarted = false;
     bool m_stopping = false;
     std::atomic<int> m_refused{0};

@@ -48,6 +48,9 @@ private slots:
     void missingReplyEndsTheLink();
     void secondFailedWriteInARowEndsTheLink();
     void validReplyInBetweenKeepsTheLink();
+    void lostLinkIsAnnouncedOnceWithOneDisconnect_data();
+    void lostLinkIsAnnouncedOnceWithOneDisconnect();
+    void disconnectRightBehindAnotherIsNotSent();
 
 private:
     void startApplication();
@@ -294,6 +297,63 @@ void tst_protocolusb::validReplyInBetweenKeepsTheLink()
     QVERIFY(m_page.events(EV_DISCONNECTED).isEmpty());
     QCOMPARE(appObject->m_usbLinkLost.load(), 0);
     QCOMPARE(model->isOnline(), 1);
+}
+
+void tst_protocolusb::lostLinkIsAnnouncedOnceWithOneDisconnect_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QList<int>>("received");
+    // The band command and the disconnect after it both go unanswered.
+    QTest::newRow("silent device") << "silent" << QList<int>{CODE_BAND, CODE_DISCONNECT};
+    // Only the band command goes unanswered; the disconnect is answered.
+    QTest::newRow("one reply missing") << "band" << QList<int>{CODE_BAND, CODE_DISCONNECT};
+    // Nothing can be written at all.
+    QTest::newRow("closed handle") << "closed" << QList<int>{};
+}
+
+void tst_protocolusb::lostLinkIsAnnouncedOnceWithOneDisconnect()
+{
+    QFETCH(QString, failure);
+    QFETCH(QList<int>, received);
+    startApplication();
+    connectModel();
+    devsim::DeviceEmulator &device = EmulatorFixture::usbDevice();
+    if (failure == "silent")
+        device.misbehaveOnCode(devsim::DeviceEmulator::ANY_CODE, Fault::NoReply);
+    else if (failure == "band")
+        device.misbehaveOnCode(CODE_BAND, Fault::NoReply);
+    else
+        appObject->m_usb->close();
+    IDEVICE *model = appObject->m_device;
+
+    model->sendBandWord(7, 0, BandWord{47, 250, 35, 0});
+    model->sendBandWord(7, 0, BandWord{47, 250, 35, 0}); // a second failure in a row on a closed handle
+    QTRY_VERIFY_WITH_TIMEOUT(!m_page.events(EV_DISCONNECTED).isEmpty(), 8000);
+    // Sent while the model still says online, behind the disconnect: not for a lost link.
+    model->readStatus();
+    QTRY_COMPARE_WITH_TIMEOUT(model->isOnline(), 0, 8000);
+    QTest::qWait(300);
+
+    QCOMPARE(m_page.events(EV_DISCONNECTED).count(PageEventRecord{EV_DISCONNECTED, LINK_LOST_ARG, LINK_LOST_ARG}), 1);
+    QCOMPARE(device.receivedCodes(), received);
+    QCOMPARE(appObject->m_usbLinkLost.load(), 1);
+}
+
+void tst_protocolusb::disconnectRightBehindAnotherIsNotSent()
+{
+    // The engine on its own: the second of two disconnects in a row would only repeat
+    // the first, on a silent device after a whole reply wait.
+    EmulatorFixture::usbDevice().misbehaveOnCode(CODE_DISCONNECT, Fault::LateReply, 200, 1);
+    m_engine->postCommand(makeCommand(CODE_DISCONNECT, {}, 0, 2, 100));
+    m_engine->postCommand(makeCommand(CODE_DISCONNECT, {}, 0, 2, 100));
+    QVERIFY(m_listener->waitForCount(1));
+    QTest::qWait(200);
+    QCOMPARE(EmulatorFixture::usbDevice().receivedCodes(), QList<int>{CODE_DISCONNECT});
+    QCOMPARE(m_engine->refusedCount(), 1);
+    // Once the first has been answered, a new one goes out again.
+    m_engine->postCommand(makeCommand(CODE_DISCONNECT, {}, 0, 2, 100));
+    QVERIFY(m_listener->waitForCount(2));
+    QCOMPARE(EmulatorFixture::usbDevice().receivedCount(CODE_DISCONNECT), 2);
 }
 
 QTEST_GUILESS_MAIN(tst_protocolusb)
