@@ -145,17 +145,7 @@ void CRemoteDevice::onCommandDone(CommandPacket *packet)
         onPingDone(succeeded);
         break;
     case CMD_CONNECT:
-        if (succeeded) {
-            showStatus(kConnectedText);
-            for (int k = 0; k < CONNECT_PARAM_COUNT; ++k)
-                m_local->setDeviceParam(static_cast<unsigned char>(k), reply[k]);
-            m_local->setDeviceParam(CONNECT_LAST_PARAM, reply[CONNECT_PARAM_COUNT]);
-            m_local->setOnline(1);
-            qDebug().noquote() << "ConnectState" << "0";
-            notifyRefresh(EV_CONNECTED, 0, 0);
-        } else {
-            m_local->setOnline(0);
-        }
+        onConnectDone(succeeded, reply);
         break;
     case CMD_DISCONNECT:
         m_local->setOnline(0);
@@ -260,6 +250,38 @@ void CRemoteDevice::onCommandDone(CommandPacket *packet)
         break;
     }
     delete packet;
+}
+
+void CRemoteDevice::onConnectDone(bool succeeded, const unsigned char *reply)
+{
+    {
+        QMutexLocker lock(&m_connectLock);
+        // A reply later than the procedure's wait would bring the editor online after it
+        // had ended offline, with nothing read, and the next press would then disconnect.
+        if (m_connectAbandoned) {
+            qDebug().noquote() << "ConnectState"
+                               << "late" << (succeeded ? "reply ignored" : "failure ignored");
+            return;
+        }
+        if (!succeeded) {
+            m_local->setOnline(0);
+            return;
+        }
+        for (int k = 0; k < CONNECT_PARAM_COUNT; ++k)
+            m_local->setDeviceParam(static_cast<unsigned char>(k), reply[k]);
+        m_local->setDeviceParam(CONNECT_LAST_PARAM, reply[CONNECT_PARAM_COUNT]);
+        m_local->setOnline(1);
+    }
+    showStatus(kConnectedText);
+    qDebug().noquote() << "ConnectState"
+                       << "0";
+    notifyRefresh(EV_CONNECTED, 0, 0);
+}
+
+void CRemoteDevice::abandonConnect()
+{
+    QMutexLocker lock(&m_connectLock);
+    m_connectAbandoned = true;
 }
 
 void CRemoteDevice::onPingDone(bool succeeded)
@@ -1031,6 +1053,10 @@ void CRemoteDevice::sendCheck()
 
 void CRemoteDevice::connect()
 {
+    {
+        QMutexLocker lock(&m_connectLock);
+        m_connectAbandoned = false;
+    }
     post(Command::Connect, {});
 }
 

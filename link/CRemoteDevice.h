@@ -3,6 +3,8 @@
 #include "device/CLocalDevice.h"
 #include "link/IProtocolEvent.h"
 
+#include <QMutex>
+
 #include <cstdint>
 
 class IPROTOCOL;
@@ -283,6 +285,11 @@ public:
     // The "Send is OK" status text.
     void showSendOk();
 
+    // The connect procedure stopped waiting for the reply to its connect command: a reply
+    // that still comes changes nothing, until the next connect. Once this returns, a reply
+    // taken before it has left the model online and none after it will.
+    void abandonConnect();
+
     struct StatusText;
 
 private:
@@ -296,6 +303,7 @@ private:
     void sendLpf(int channel);
 
     void onPingDone(bool succeeded);
+    void onConnectDone(bool succeeded, const unsigned char *reply);
     static bool isEffectReadBack(const CommandPacket &packet);
     void storeEffectReadBack(const unsigned char *reply);
     void storePage(const unsigned char *reply);
@@ -305,4 +313,7 @@ private:
     ICommStatus *m_commStatus = nullptr;
     CLocalDevice *m_local;
     IPROTOCOL *m_protocol = nullptr;
+    // Guards the answer to a connect against the procedure giving up on it meanwhile.
+    QMutex m_connectLock;
+    bool m_connectAbandoned = false;
 };

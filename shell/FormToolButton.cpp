@@ -8,6 +8,7 @@
 #include "device/PageEvents.h"
 #include "link/CDeviceSearcher.h"
 #include "link/CProtocol.h"
+#include "link/CRemoteDevice.h"
 #include "link/IPROTOCOL.h"
 #include "link/ISerialPort.h"
 #include "link/usb_com.h"
@@ -106,6 +107,9 @@ constexpr Message kNoDevice{"Search Device", "No device had been find.", "搜索
 constexpr Message kVersionError{"Search Device", "Software version is error.", "搜索设备",
                                 "软件版本不对，请将机器软件升级到V1.0.1."};
 constexpr Message kDataError{"Online", "Data is error.", "连机", "读取参数出错."};
+// The status line when the device took the connect command and did not answer it.
+constexpr const char *kNoReplyEnglish = "No reply";
+constexpr const char *kNoReplyChinese = "设备无应答";
 
 void warn(QWidget *parent, const Message &message)
 {
@@ -307,16 +311,14 @@ void FormToolButton::onRefresh(int cmd, int arg1, int arg2)
 
 void FormToolButton::linkClosingOnPurpose()
 {
-    m_linkLossReported = true;
+    m_warnOnLinkLoss = false;
 }
 
 void FormToolButton::warnLinkLost()
 {
-    // A lost link is announced again by every command that was still on its way and by
-    // the disconnect posted after it; the user hears of it once.
-    if (m_linkLossReported)
+    if (!m_warnOnLinkLoss)
         return;
-    m_linkLossReported = true;
+    m_warnOnLinkLoss = false;
     IDEVICE *device = appObject->m_device;
     device->setOnline(0);
     const bool chinese = device->isChineseUi();
@@ -411,8 +413,9 @@ void FormToolButton::runConnect(Link link)
 {
     const bool usb = link == Link::Usb;
     IDEVICE *device = appObject->m_device;
-    // Each attempt is a new link whose loss is worth a warning of its own.
-    m_linkLossReported = false;
+    // Until the procedure has brought the link up, it reports what goes wrong itself: a
+    // lost USB link during its reads is one of its failures, not a second message.
+    m_warnOnLinkLoss = false;
 
     if (device->isOnline() < 1) {
         device->selectChannel(CH_MUSIC_L);
@@ -492,6 +495,7 @@ void FormToolButton::runConnect(Link link)
     delayMs(usb ? 50 : 100);
 
     bool versionBad = false;
+    bool linkUp = false;
     bool cursorSet = false;
     if (onlineAtStart == 0) {
         QApplication::setOverrideCursor(Qt::BusyCursor);
@@ -517,18 +521,24 @@ void FormToolButton::runConnect(Link link)
         device->connect();
         qDebug().noquote() << "Send_CMD_CONNECT" << (usb ? "a" : "e");
         delayMs(usb ? 300 : 200);
+        // Given up before it is looked at: a reply that comes after the look must not
+        // bring the editor online behind the procedure's back.
+        if (device->isOnline() < 1)
+            appObject->remoteDevice()->abandonConnect();
         const int onlineAfterConnect = device->isOnline();
         const DeviceParams params = device->deviceParams();
         // Without a connect reply the parameters are an earlier device's (or none), so the
         // version can only be judged once the device has answered.
         if (onlineAfterConnect < 1) {
             device->setOnline(0);
+            const bool chinese = device->isChineseUi();
+            ui->widget->textChanged(QString::fromUtf8(chinese ? kNoReplyChinese : kNoReplyEnglish));
         } else if (params[VERSION_PARAM] != (usb ? USB_DEVICE_VERSION : SERIAL_DEVICE_VERSION)) {
             versionBad = true;
             device->setOnline(0);
             dropLink(link, port);
         } else {
-            readDeviceData(link, port, progress);
+            linkUp = readDeviceData(link, port, progress);
         }
     } else {
         dropLink(link, port);
@@ -542,8 +552,11 @@ void FormToolButton::runConnect(Link link)
     delayMs(30);
     if (versionBad)
         refuseLink(link, port, true);
-    if (m_programErrorMark >= PROGRAM_ERROR_SEEN)
+    if (m_programErrorMark >= PROGRAM_ERROR_SEEN) {
         refuseLink(link, port, false);
+        linkUp = false;
+    }
+    m_warnOnLinkLoss = linkUp;
     ui->btnConnect->setEnabled(true);
     m_commErrorCount = 0;
 }
@@ -571,7 +584,7 @@ bool FormToolButton::openSerialForConnect(int port)
     return serial->isOpen();
 }
 
-void FormToolButton::readDeviceData(Link link, int port, QProgressDialog &progress)
+bool FormToolButton::readDeviceData(Link link, int port, QProgressDialog &progress)
 {
     const bool usb = link == Link::Usb;
     IDEVICE *device = appObject->m_device;
@@ -610,7 +623,8 @@ void FormToolButton::readDeviceData(Link link, int port, QProgressDialog &progre
         progress.setValue(95);
     progress.setValue(100);
 
-    if (device->isOnline() >= 1 && programOk) {
+    const bool linkUp = device->isOnline() >= 1 && programOk;
+    if (linkUp) {
         setConnectStyle(true);
         otherTransportAction(link)->setEnabled(false);
     } else {
@@ -618,6 +632,7 @@ void FormToolButton::readDeviceData(Link link, int port, QProgressDialog &progre
     }
     if (usb)
         appObject->m_usbLinkLost = 0;
+    return linkUp;
 }
 
 void FormToolButton::dropLinkQuietly(Link link, int port)

@@ -75,7 +75,7 @@ private:
 
     void runConnect(Link link);
     bool openSerialForConnect(int port);
-    void readDeviceData(Link link, int port, QProgressDialog &progress);
+    bool readDeviceData(Link link, int port, QProgressDialog &progress);
     void dropLink(Link link, int port);
     void dropLinkQuietly(Link link, int port);
     void refuseLink(Link link, int port, bool versionError);
@@ -98,7 +98,8 @@ private:
     // Set while a connect procedure runs: the page host's online button and the keys stay
     // live during its waits, and a second run would drop the link the first is opening.
     bool m_connectRunning = false;
-    // Set while a lost link has been reported; a connect attempt or the link coming up
-    // again re-arms the warning, so one loss never stacks several boxes.
-    bool m_linkLossReported = false;
+    // Whether losing the link is news to the user: true while a link that a connect
+    // procedure brought up is up. A procedure reports its own failures, a link taken down
+    // on purpose is no loss, and one loss never stacks several boxes.
+    bool m_warnOnLinkLoss = true;
 };

@@ -6,6 +6,8 @@
 #include "device/IDEVICE.h"
 #include "device/PageEvents.h"
 #include "device/ProgramImage.h"
+#include "link/CProtocol.h"
+#include "link/CommandTable.h"
 #include "pages/music/FormMainVol.h"
 #include "pages/programs/DialogInputStr.h"
 #include "pages/programs/ProgramNames.h"
@@ -178,7 +180,7 @@ void FormProg::takePage(int program, int page)
     // During a recall only the recalled program may replace the image; program 0 read
     // meanwhile (a tick-driven reader) would otherwise overwrite what the recall shows.
     const bool wanted = recallMark != NO_RECALL ? program == recallMark : program == CURRENT_PROGRAM;
-    if (wanted)
+    if (wanted && program == readingProgram)
         takeIntoImage(program);
 }
 
@@ -195,6 +197,7 @@ void FormProg::takeIntoImage(int program)
         return;
     }
     programImage = buffer;
+    readTaken = true;
     if (program == recallMark)
         recallLoaded = true;
     qDebug().noquote() << "direct000:" << programImage[396] << "ect:" << programImage[397]
@@ -318,6 +321,9 @@ bool FormProg::readProgramFromDevice(int program, bool reportFailure)
         return false;
 
     device->setBusyState(BUSY);
+    const int outerRead = readingProgram;
+    readingProgram = number;
+    readTaken = false;
     device->readRecallVolumeMode();
     clearPageFlags(number);
     device->readProgram(number, 0);
@@ -334,6 +340,13 @@ bool FormProg::readProgramFromDevice(int program, bool reportFailure)
             break;
     }
     const bool complete = isProgramComplete(number);
+    readingProgram = outerRead;
+    if (!complete) {
+        // Requests nobody waits for any more would hold up what the caller sends next
+        // (the disconnect after a failed connect) by a reply wait each.
+        const int dropped = appObject->protocolEngine()->dropQueued(CMD_READ_PAGE);
+        qDebug().noquote() << "read given up, page requests dropped:" << dropped;
+    }
     device->setBusyState(NOT_BUSY);
     // A lost link has been reported already.
     if (!complete && reportFailure && device->isOnline() >= 1)

@@ -39,8 +39,12 @@ public:
     // (about 10 s at most); true once all 42 pages arrived. A program outside 0..15 is
     // read as program 1. A read that fails while the device is online is reported to
     // the user unless the caller reports it itself. Program 0, or the program being
-    // recalled, is then taken into the shared image.
+    // recalled, is then taken into the shared image. A read that gives up drops its page
+    // requests still waiting, and a page that comes after that completes nothing.
     bool readProgramFromDevice(int program = 0, bool reportFailure = true);
+    // Whether the last read put its program into the shared image: a complete program
+    // with wrong check bytes is kept out of it.
+    bool readTookProgram() const { return readTaken; }
     bool isProgramComplete(unsigned char program) const;
     void clearPageFlags(unsigned char program);
     // Counts a program as complete without reading it (an empty slot needs no read).
@@ -84,6 +88,7 @@ private slots:
 
 private:
     static constexpr int NO_RECALL = 0;
+    static constexpr int NOT_READING = -1;
 
     int selectedProgram() const;
     void selectListRow(int row);
@@ -106,6 +111,10 @@ private:
     int recallMark = NO_RECALL;
     // Set when the recalled program was taken into the image with good check bytes.
     bool recallLoaded = false;
+    // The program a read is waiting for, else NOT_READING: only a read that still waits
+    // may put a program into the image.
+    int readingProgram = NOT_READING;
+    bool readTaken = false;
     QProgressDialog *progress = nullptr;
     FormMainVol *spareMainVol = nullptr;
     // One list procedure at a time: a key press during the waits of one must not start

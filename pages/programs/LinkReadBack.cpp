@@ -53,7 +53,9 @@ void readBackLinkedProgram(QProgressDialog &progress, QWidget *boxParent)
     bool arrived = pageFormProg->readProgramFromDevice(FormProg::CURRENT_PROGRAM, false);
     if (!arrived)
         arrived = pageFormProg->readProgramFromDevice(FormProg::CURRENT_PROGRAM, false);
-    if (!arrived) {
+    // A program with wrong check bytes is kept out of the pages: they show the channels
+    // from before the link just as when pages are missing.
+    if (!arrived || !pageFormProg->readTookProgram()) {
         // Running on to 100 % would tell the user the pages show the linked channels.
         progress.reset();
         // A lost link has been reported already.

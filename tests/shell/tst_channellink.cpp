@@ -390,29 +390,40 @@ private slots:
     void failedReadBackIsReported_data()
     {
         QTest::addColumn<bool>("chinese");
+        QTest::addColumn<bool>("pagesFail");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text");
-        QTest::newRow("English") << false << "Error"
-                                 << "The linked channel data could not be read back from the device. The pages still "
-                                    "show the values from before the link.";
-        QTest::newRow("Chinese") << true << "错误"
-                                 << "无法从机器读回链接后的通道数据，页面显示的仍是链接前的参数。";
+        const QString english = QStringLiteral("The linked channel data could not be read back from the device. The "
+                                               "pages still show the values from before the link.");
+        // On the serial line a bad reply fails only its own command: the link stays up
+        // and the program arrives incomplete, on the first read and on its retry.
+        QTest::newRow("pages fail, English") << false << true << "Error" << english;
+        QTest::newRow("pages fail, Chinese") << true << true << "错误"
+                                             << "无法从机器读回链接后的通道数据，页面显示的仍是链接前的参数。";
+        // Every page arrives, but the program's check bytes are wrong: it is kept out of
+        // the pages just the same.
+        QTest::newRow("check bytes wrong") << false << false << "Error" << english;
     }
 
     void failedReadBackIsReported()
     {
         QFETCH(bool, chinese);
+        QFETCH(bool, pagesFail);
         QFETCH(QString, title);
         QFETCH(QString, text);
-        // On the serial line a bad reply fails only its own command: the link stays up
-        // and the program arrives incomplete, on the first read and on its retry.
         QVERIFY(m_emulator->startSerial({EmulatorFixture::Port::Device}));
         m_serial = true;
         QVERIFY(start());
         device()->setChineseUi(chinese);
         tick();
         DialogCloser closer;
-        linkedDevice().misbehaveOnCode(CODE_READ_PAGE, devsim::Fault::BadChecksum);
+        if (pagesFail) {
+            linkedDevice().misbehaveOnCode(CODE_READ_PAGE, devsim::Fault::BadChecksum);
+        } else {
+            QByteArray broken = DeviceEmulator::factoryImage();
+            broken[ImageOffset::CHECK_2] = 0;
+            linkedDevice().setProgramImage(0, broken);
+        }
 
         box("checkBox_main_L")->click();
         const QByteArray imageBefore(reinterpret_cast<const char *>(programImage.data()), PROGRAM_IMAGE_SIZE);

@@ -35,9 +35,6 @@ constexpr int CHECK_BYTE_2 = 2687;
 
 using Box = QPair<QString, QString>; // title, text
 
-const Box kLinkLost{QStringLiteral("Error"),
-                    QStringLiteral("Communications error,Disconnect to machine,Please check the USB connection")};
-
 QList<Box> boxesSeen(const DialogCloser &closer)
 {
     QList<Box> boxes;
@@ -65,9 +62,6 @@ void ConnectFailuresTest::failureEndsWithItsMessageAndLeavesTheModel_data()
     QTest::addColumn<Failure>("failure");
     QTest::addColumn<bool>("chinese");
     QTest::addColumn<QList<Box>>("boxes");
-    // On USB a command that is never answered is a lost link, which the tool bar reports
-    // once the link gives up on the reply.
-    QTest::addColumn<bool>("linkLostLater");
 
     const auto usb = EditorFixture::Transport::Usb;
     const auto serial = EditorFixture::Transport::Serial;
@@ -77,51 +71,43 @@ void ConnectFailuresTest::failureEndsWithItsMessageAndLeavesTheModel_data()
     const Box readFailed{QStringLiteral("Error"), QStringLiteral("Data is error.")};
     const Box dataError{QStringLiteral("Online"), QStringLiteral("Data is error.")};
 
-    QTest::newRow("usb: no device") << usb << Failure::NoDevice << false << QList<Box>{noPort} << false;
+    QTest::newRow("usb: no device") << usb << Failure::NoDevice << false << QList<Box>{noPort};
     QTest::newRow("usb: no device, Chinese")
         << usb << Failure::NoDevice << true
-        << QList<Box>{{QStringLiteral("打开USB设备"), QStringLiteral("通讯设备未找到.\n请检查通讯线是否已正确连接好")}}
-        << false;
-    QTest::newRow("usb: no connect reply") << usb << Failure::NoConnectReply << false << QList<Box>{} << true;
-    QTest::newRow("usb: wrong version") << usb << Failure::WrongVersion << false << QList<Box>{version} << false;
+        << QList<Box>{{QStringLiteral("打开USB设备"), QStringLiteral("通讯设备未找到.\n请检查通讯线是否已正确连接好")}};
+    QTest::newRow("usb: no connect reply") << usb << Failure::NoConnectReply << false << QList<Box>{};
+    QTest::newRow("usb: wrong version") << usb << Failure::WrongVersion << false << QList<Box>{version};
     QTest::newRow("usb: wrong version, Chinese")
         << usb << Failure::WrongVersion << true
-        << QList<Box>{{QStringLiteral("搜索设备"), QStringLiteral("软件版本不对，请将机器软件升级到V1.0.1.")}} << false;
-    QTest::newRow("usb: code table never arrives")
-        << usb << Failure::TableNeverArrives << false << QList<Box>{} << true;
-    QTest::newRow("usb: program incomplete")
-        << usb << Failure::ProgramIncomplete << false << QList<Box>{readFailed} << false;
-    QTest::newRow("usb: check bytes wrong")
-        << usb << Failure::CheckBytesWrong << false << QList<Box>{dataError} << false;
+        << QList<Box>{{QStringLiteral("搜索设备"), QStringLiteral("软件版本不对，请将机器软件升级到V1.0.1.")}};
+    QTest::newRow("usb: code table never arrives") << usb << Failure::TableNeverArrives << false << QList<Box>{};
+    QTest::newRow("usb: program incomplete") << usb << Failure::ProgramIncomplete << false << QList<Box>{readFailed};
+    QTest::newRow("usb: check bytes wrong") << usb << Failure::CheckBytesWrong << false << QList<Box>{dataError};
     QTest::newRow("usb: check bytes wrong, Chinese")
         << usb << Failure::CheckBytesWrong << true
-        << QList<Box>{{QStringLiteral("连机"), QStringLiteral("读取参数出错.")}} << false;
+        << QList<Box>{{QStringLiteral("连机"), QStringLiteral("读取参数出错.")}};
 
-    QTest::newRow("serial: no port") << serial << Failure::NoPort << false << QList<Box>{noPort} << false;
+    QTest::newRow("serial: no port") << serial << Failure::NoPort << false << QList<Box>{noPort};
     QTest::newRow("serial: no port, Chinese")
         << serial << Failure::NoPort << true
-        << QList<Box>{{QStringLiteral("搜索设备"),
-                       QStringLiteral(
-                           "通讯端口未找到.\n1.请检查通讯线是否已正确连接好。\n2.请检查是否有程序占用通讯端口。")}}
-        << false;
-    QTest::newRow("serial: no device") << serial << Failure::NoDevice << false << QList<Box>{noDevice} << false;
+        << QList<Box>{
+               {QStringLiteral("搜索设备"),
+                QStringLiteral("通讯端口未找到.\n1.请检查通讯线是否已正确连接好。\n2.请检查是否有程序占用通讯端口。")}};
+    QTest::newRow("serial: no device") << serial << Failure::NoDevice << false << QList<Box>{noDevice};
     QTest::newRow("serial: no device, Chinese")
         << serial << Failure::NoDevice << true
         << QList<Box>{{QStringLiteral("搜索设备"),
                        QStringLiteral(
-                           "设备没有找到.\n1.请检查通讯线是否已正确连接好。\n2.请检查设备是否正常上电初始化完成。")}}
-        << false;
-    QTest::newRow("serial: no connect reply") << serial << Failure::NoConnectReply << false << QList<Box>{} << false;
-    QTest::newRow("serial: wrong version") << serial << Failure::WrongVersion << false << QList<Box>{version} << false;
-    QTest::newRow("serial: code table never arrives")
-        << serial << Failure::TableNeverArrives << false << QList<Box>{} << false;
+                           "设备没有找到.\n1.请检查通讯线是否已正确连接好。\n2.请检查设备是否正常上电初始化完成。")}};
+    QTest::newRow("serial: no connect reply") << serial << Failure::NoConnectReply << false << QList<Box>{};
+    QTest::newRow("serial: wrong version") << serial << Failure::WrongVersion << false << QList<Box>{version};
+    QTest::newRow("serial: code table never arrives") << serial << Failure::TableNeverArrives << false << QList<Box>{};
     QTest::newRow("serial: program incomplete")
-        << serial << Failure::ProgramIncomplete << false << QList<Box>{readFailed} << false;
+        << serial << Failure::ProgramIncomplete << false << QList<Box>{readFailed};
     QTest::newRow("serial: program incomplete, Chinese")
         << serial << Failure::ProgramIncomplete << true
-        << QList<Box>{{QStringLiteral("错误"), QStringLiteral("读取参数出错.")}} << false;
-    QTest::newRow("serial: check bytes wrong")
-        << serial << Failure::CheckBytesWrong << false << QList<Box>{dataError} << false;
+        << QList<Box>{{QStringLiteral("错误"), QStringLiteral("读取参数出错.")}};
+    QTest::newRow("serial: check bytes wrong") << serial << Failure::CheckBytesWrong << false << QList<Box>{dataError};
 }
 
 void ConnectFailuresTest::failureEndsWithItsMessageAndLeavesTheModel()
@@ -130,7 +116,6 @@ void ConnectFailuresTest::failureEndsWithItsMessageAndLeavesTheModel()
     QFETCH(Failure, failure);
     QFETCH(bool, chinese);
     QFETCH(QList<Box>, boxes);
-    QFETCH(bool, linkLostLater);
     const bool usb = transport == EditorFixture::Transport::Usb;
 
     QList<EmulatorFixture::Port> ports = {EmulatorFixture::Port::Device};
@@ -194,10 +179,11 @@ void ConnectFailuresTest::failureEndsWithItsMessageAndLeavesTheModel()
     QVERIFY(!QApplication::overrideCursor());
 
     QTRY_COMPARE_WITH_TIMEOUT(editor.model()->isOnline(), 0, 15000);
-    if (linkLostLater) {
-        QTRY_COMPARE_WITH_TIMEOUT(boxesSeen(closer).size(), boxes.size() + 1, 15000);
-        QCOMPARE(boxesSeen(closer).last(), kLinkLost);
-    }
+    // A USB reply that never came ends the link later; the procedure has said what went
+    // wrong, so that is no second message.
+    if (usb && (failure == Failure::NoConnectReply || failure == Failure::TableNeverArrives))
+        QTRY_VERIFY_WITH_TIMEOUT(events.count(EV_DISCONNECTED, LINK_LOST_ARG, LINK_LOST_ARG) == 1, 8000);
+    QCOMPARE(boxesSeen(closer), boxes);
     QVERIFY(programImage == before);
     QCOMPARE(events.count(EV_PROGRAM_LOADED), 0);
     QVERIFY(connectButton->styleSheet().contains(QStringLiteral("btn_online_1.png")));

@@ -230,11 +230,26 @@ private slots:
         QTest::qWait(100);
         QCOMPARE(closer.count(), 1);
 
-        // A new connect attempt is a new link; losing it is worth a warning again. (The
-        // attempt shows its progress window too; only message boxes are warnings.)
+        // A connect that brings the link up makes a new link; losing it is worth a
+        // warning again. (The attempt shows its progress window too; only message boxes
+        // are warnings.)
+        EmulatorFixture emulator;
+        appObject->m_protocol->setLinkMode(LINK_USB);
         m_toolBar->connectUsb();
+        QCOMPARE(device()->isOnline(), 1);
         device()->notifyRefresh(EV_DISCONNECTED, LINK_LOST_ARG, LINK_LOST_ARG);
         QTRY_COMPARE(closer.seenOf(QStringLiteral("QMessageBox")).size(), 2);
+        QCOMPARE(closer.seen().last().text, text);
+
+        // A connect that fails says so itself; a lost link announced meanwhile is no
+        // second message.
+        model()->setOnline(0);
+        EmulatorFixture::usbDevice().misbehaveOnCode(2, devsim::Fault::BadChecksum);
+        m_toolBar->connectUsb();
+        device()->notifyRefresh(EV_DISCONNECTED, LINK_LOST_ARG, LINK_LOST_ARG);
+        QTest::qWait(200);
+        QCOMPARE(closer.seenOf(QStringLiteral("QMessageBox")).size(), 2);
+        appObject->m_protocol->setLinkMode(LINK_SERIAL);
     }
 
     void disconnectReenablesBothConnectActions()

@@ -353,13 +353,13 @@ std::optional<ReplyPlan> DeviceEmulator::handleFrame(const QByteArray &frame, Tr
     if ((sum & 0x7F) != u8(frame, 7 + n))
         return reject();
 
-    const std::optional<Rule> rule = takeRule(code);
+    const QByteArray payload = frame.mid(7, n);
+    const std::optional<Rule> rule = takeRule(code, payload);
     if (rule && rule->fault == Fault::Unplug) {
         ReplyPlan plan;
         plan.unplug = true;
         return plan;
     }
-    const QByteArray payload = frame.mid(7, n);
     m_log.append({code, payload, transport});
     const QByteArray data = answer(code, payload, transport);
     if (rule && rule->fault == Fault::NoReply)
@@ -395,11 +395,11 @@ std::optional<ReplyPlan> DeviceEmulator::handleFrame(const QByteArray &frame, Tr
     return plan;
 }
 
-std::optional<DeviceEmulator::Rule> DeviceEmulator::takeRule(std::uint8_t code)
+std::optional<DeviceEmulator::Rule> DeviceEmulator::takeRule(std::uint8_t code, const QByteArray &payload)
 {
     for (int i = 0; i < m_rules.size(); ++i) {
         Rule &rule = m_rules[i];
-        if (rule.code != ANY_CODE && rule.code != code)
+        if ((rule.code != ANY_CODE && rule.code != code) || !payload.startsWith(rule.payloadPrefix))
             continue;
         const Rule taken = rule;
         if (rule.remaining > 0 && --rule.remaining == 0)
@@ -625,13 +625,19 @@ QByteArray DeviceEmulator::answer(std::uint8_t code, const QByteArray &payload, 
 void DeviceEmulator::misbehaveOnCode(int code, Fault fault, int param, int count)
 {
     std::lock_guard lock(m_mutex);
-    m_rules.append({code, fault, param, count});
+    m_rules.append({code, fault, param, count, {}});
+}
+
+void DeviceEmulator::misbehaveOnCommand(int code, const QByteArray &payloadPrefix, Fault fault, int param, int count)
+{
+    std::lock_guard lock(m_mutex);
+    m_rules.append({code, fault, param, count, payloadPrefix});
 }
 
 void DeviceEmulator::misbehaveNext(int count, Fault fault, int param)
 {
     std::lock_guard lock(m_mutex);
-    m_rules.prepend({ANY_CODE, fault, param, count});
+    m_rules.prepend({ANY_CODE, fault, param, count, {}});
 }
 
 void DeviceEmulator::clearMisbehaviour()

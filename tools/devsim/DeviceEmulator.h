@@ -72,6 +72,9 @@ public:
     // ---- misbehaviour ----
     // Every command `code` (or any, ANY_CODE) misbehaves, `count` times or for good (-1).
     void misbehaveOnCode(int code, Fault fault, int param = 0, int count = -1);
+    // Only the commands `code` whose payload starts with these bytes (one page of one
+    // program, one parameter of a module).
+    void misbehaveOnCommand(int code, const QByteArray &payloadPrefix, Fault fault, int param = 0, int count = -1);
     // The next `count` commands, whatever their code.
     void misbehaveNext(int count, Fault fault, int param = 0);
     void clearMisbehaviour();
@@ -130,6 +133,7 @@ private:
         Fault fault;
         int param;
         int remaining; // -1: for good
+        QByteArray payloadPrefix;
     };
 
     QByteArray answer(std::uint8_t code, const QByteArray &payload, Transport transport);
@@ -140,7 +144,7 @@ private:
     void applyLink(std::uint8_t code, const QByteArray &payload);
     void storeSystemParam(int id, std::uint8_t value);
     bool danceBank() const;
-    std::optional<Rule> takeRule(std::uint8_t code);
+    std::optional<Rule> takeRule(std::uint8_t code, const QByteArray &payload);
     void resetLocked();
 
     mutable std::mutex m_mutex;
