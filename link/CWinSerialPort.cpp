@@ -74,6 +74,9 @@ bool CWinSerialPort::close()
 {
     if (m_handle < 0)
         return false;
+    // On a pseudo-terminal the exclusive flag outlives the close: nobody but root could
+    // open the line again, not even this program.
+    ioctl(m_handle, TIOCNXCL);
     const int result = ::close(m_handle);
     m_handle = -1;
     return result == 0;

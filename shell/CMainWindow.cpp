@@ -168,8 +168,8 @@ void CMainWindow::closeEvent(QCloseEvent *event)
     // goes at once rather than standing frozen meanwhile.
     hide();
     if (device->isOnline() > 0) {
-        device->disconnect();
-        delayMs(50);
+        // One disconnect: a second one behind it would keep a silent device's line, and
+        // with it the process, busy for another reply wait after the window has gone.
         device->shutdownLink();
         QTimer::singleShot(QUIT_FALLBACK_MS, qApp, &QCoreApplication::quit);
         delayMs(200);

@@ -71,6 +71,20 @@ private slots:
         QVERIFY(QString::fromUtf8(second->readAllStandardError()).contains(QStringLiteral("程序已经运行！")));
     }
 
+    void emptyLockOfAnInstanceKilledWhileWritingItDoesNotBlock()
+    {
+        // Killed between creating its lock file and writing its id into it: the file
+        // names no holder, and an old one is no lock.
+        QFile empty(lockPath());
+        QVERIFY(empty.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(empty.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+        empty.close();
+
+        QProcess *next = start();
+        QVERIFY(QTest::qWaitFor([&] { return lockHeldBy(next->processId()); }, 60000));
+        QCOMPARE(next->state(), QProcess::Running);
+    }
+
 private:
     QString configPath() const { return m_dir->filePath(QStringLiteral("UserConfig.ini")); }
     QString lockPath() const { return m_dir->filePath(QStringLiteral("runtime/Orvex_checkRun.lock")); }

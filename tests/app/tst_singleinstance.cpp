@@ -5,6 +5,7 @@
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QSysInfo>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -31,6 +32,38 @@ private slots:
         stale.close();
         QCOMPARE(checkSingleInstance(), 0);
         QCOMPARE(checkSingleInstance(), 0);
+    }
+
+    void onlyAnOldLockWithoutHolderIsRemoved_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("ageSeconds");
+        QTest::addColumn<bool>("removed");
+        const QByteArray live = QByteArray::number(QCoreApplication::applicationPid()) + "\ntst\nhost\n";
+        QTest::newRow("empty, old") << QByteArray() << 60 << true;
+        QTest::newRow("unreadable id, old") << QByteArray("garbage\n") << 60 << true;
+        // An instance that is starting has created the file and writes its id next.
+        QTest::newRow("empty, just created") << QByteArray() << 0 << false;
+        // A holder with an id is QLockFile's to judge.
+        QTest::newRow("live holder, old") << live << 60 << false;
+    }
+
+    void onlyAnOldLockWithoutHolderIsRemoved()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, ageSeconds);
+        QFETCH(bool, removed);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Orvex_checkRun.lock"));
+        QFile lock(path);
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.write(content);
+        lock.flush();
+        QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime));
+        lock.close();
+
+        QCOMPARE(removeAbandonedLockFile(path), removed);
+        QCOMPARE(QFile::exists(path), !removed);
     }
 
     void secondInstanceIsRefused()

@@ -56,6 +56,7 @@ private slots:
 
     void lineIsRawAt38400EightNoneOne();
     void lineIsOpenedExclusively();
+    void closedLineOpensAgainWithoutPrivileges();
     void openingAnOpenPortKeepsIt();
     void setPortSwitchesAnOpenPort();
     void setPortToTheSameNumberChangesNothing();
@@ -136,6 +137,24 @@ void tst_serialport::lineIsOpenedExclusively()
     second.setPort(1);
     if (geteuid() != 0)
         QVERIFY(!second.open());
+}
+
+void tst_serialport::closedLineOpensAgainWithoutPrivileges()
+{
+    // On a pseudo-terminal the exclusive flag outlives the close; left set, it would let
+    // only root open the line again.
+    QVERIFY(m_emulator->startSerial({Port::Silent}));
+    CWinSerialPort port;
+    port.setPort(1);
+    QVERIFY(port.open());
+    QVERIFY(port.close());
+    const int fd = ::open(QFile::encodeName(m_emulator->serialPath(1)).constData(), O_RDWR | O_NOCTTY);
+    QVERIFY(fd >= 0);
+    int exclusive = -1;
+    QCOMPARE(ioctl(fd, TIOCGEXCL, &exclusive), 0);
+    ::close(fd);
+    QCOMPARE(exclusive, 0);
+    QVERIFY(port.open());
 }
 
 void tst_serialport::openingAnOpenPortKeepsIt()

@@ -70,7 +70,7 @@ private slots:
         QVERIFY(m_window->close());
 
         QVERIFY(!m_window->isVisible());
-        QVERIFY(EmulatorFixture::usbDevice().receivedCount(CODE_DISCONNECT) >= 1);
+        QCOMPARE(EmulatorFixture::usbDevice().receivedCount(CODE_DISCONNECT), 1);
         QCOMPARE(device()->isOnline(), 0);
         QVERIFY(!appObject->m_usb->isOpen());
         QCOMPARE(EmulatorFixture::hid().closeDuringReadCount(), 0);
@@ -95,13 +95,16 @@ private slots:
         QVERIFY(!visibleWhileClosing);
 
         QVERIFY(!m_window->isVisible());
-        QVERIFY(EmulatorFixture::usbDevice().receivedCount(CODE_DISCONNECT) >= 1);
+        // One disconnect: the process is not kept alive for a second reply wait, and the
+        // failed one does not post another.
+        QCOMPARE(EmulatorFixture::usbDevice().receivedCount(CODE_DISCONNECT), 1);
         // The handle was not taken away under the worker's read of the missing reply.
         QVERIFY(!appObject->m_usb->isOpen());
         QCOMPARE(EmulatorFixture::hid().closeDuringReadCount(), 0);
         // The link went down because the window closed; nobody is told it was lost.
         QTest::qWait(200);
         QCOMPARE(closer.count(), 0);
+        QCOMPARE(EmulatorFixture::usbDevice().receivedCount(CODE_DISCONNECT), 1);
     }
 
     void closingOfflineSendsNothing()
