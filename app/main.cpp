@@ -19,7 +19,13 @@
 #include <QMessageBox>
 #include <QScreen>
 
-int main(int argc, char *argv[])
+// The emulated editor reads its own options first and then runs the editor through this
+// function under another name.
+#ifndef ORVEX_EDITOR_MAIN
+#define ORVEX_EDITOR_MAIN main
+#endif
+
+int ORVEX_EDITOR_MAIN(int argc, char *argv[])
 {
     Q_INIT_RESOURCE(orvex);
 
@@ -72,5 +78,8 @@ int main(int argc, char *argv[])
     const int result = app->exec();
     delete window;
     delete app;
+    // The protocol workers are joined before the process ends: each finishes the command
+    // in hand (at most one reply wait) rather than being cut off inside a transfer.
+    delete appObject;
     return result;
 }

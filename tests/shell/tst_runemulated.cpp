@@ -12,37 +12,72 @@ class RunEmulatedTest : public QObject
 
 private slots:
     void startUpConnectsAndLoadsTheCurrentProgram();
+    void faultsComeFromTheCommandLineOrTheEnvironment_data();
+    void faultsComeFromTheCommandLineOrTheEnvironment();
+
+private:
+    static QString program()
+    {
+        return QCoreApplication::applicationDirPath() + QStringLiteral("/../tools/devsim/orvex-emulated");
+    }
+    // Runs the emulated editor until its output holds `awaited` or it ends; its output.
+    static QByteArray runUntil(const QStringList &arguments, const QString &faults, const QByteArray &awaited);
 };
 
-void RunEmulatedTest::startUpConnectsAndLoadsTheCurrentProgram()
+QByteArray RunEmulatedTest::runUntil(const QStringList &arguments, const QString &faults, const QByteArray &awaited)
 {
-    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../tools/devsim/orvex-emulated");
-    if (!QFileInfo(program).isExecutable())
-        QSKIP("the emulated editor is not built");
-
     QProcess editor;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     // The machine's own serial ports stay out of it.
     environment.insert(QStringLiteral("ORVEX_SERIAL_PORTS"), QString());
+    environment.insert(QStringLiteral("ORVEX_DEVICE_FAULTS"), faults);
     editor.setProcessEnvironment(environment);
     editor.setProcessChannelMode(QProcess::MergedChannels);
-    editor.start(program, {});
-    QVERIFY2(editor.waitForStarted(10000), qPrintable(editor.errorString()));
-
+    editor.start(program(), arguments);
+    if (!editor.waitForStarted(10000))
+        return editor.errorString().toUtf8();
     QByteArray output;
-    const bool loaded = QTest::qWaitFor(
+    // The callers judge the output, which says what came of the wait.
+    (void)QTest::qWaitFor(
         [&] {
             editor.waitForReadyRead(50);
             output += editor.readAll();
-            return output.contains("read time") || editor.state() == QProcess::NotRunning;
+            return output.contains(awaited) || editor.state() == QProcess::NotRunning;
         },
         60000);
     editor.kill();
     editor.waitForFinished(10000);
-    output += editor.readAll();
+    return output + editor.readAll();
+}
 
-    QVERIFY2(loaded && output.contains("read time"), output.constData());
+void RunEmulatedTest::faultsComeFromTheCommandLineOrTheEnvironment_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("faults");
+    // A connect reply later than the procedure waits: the editor stays offline.
+    QTest::newRow("command line") << QStringList{"--fault", "late=400@2"} << QString();
+    QTest::newRow("environment") << QStringList{} << QStringLiteral("late=400@2");
+}
+
+void RunEmulatedTest::faultsComeFromTheCommandLineOrTheEnvironment()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, faults);
+    if (!QFileInfo(program()).isExecutable())
+        QSKIP("the emulated editor is not built");
+    const QByteArray output = runUntil(arguments, faults, "ConnectState late");
+    QVERIFY2(output.contains("Send_CMD_CONNECT a"), output.constData());
+    QVERIFY2(output.contains("ConnectState late reply ignored"), output.constData());
+    QVERIFY2(!output.contains("read time"), output.constData());
+}
+
+void RunEmulatedTest::startUpConnectsAndLoadsTheCurrentProgram()
+{
+    if (!QFileInfo(program()).isExecutable())
+        QSKIP("the emulated editor is not built");
+    const QByteArray output = runUntil({}, QString(), "read time");
+    QVERIFY2(output.contains("read time"), output.constData());
     QVERIFY2(output.contains("Send_CMD_CONNECT a"), output.constData());
     QVERIFY2(output.contains("ConnectState 0"), output.constData());
     // The program was taken into the image with good check bytes.
