@@ -7,11 +7,16 @@
 #include <QLockFile>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace {
 
-// A lock file is written in one go right after it is created; one that still holds no
-// process id after this long was left by an instance that died in between.
-constexpr qint64 ABANDONED_AFTER_MS = 2000;
+// A starting instance creates its lock file and locks it at once, then writes its id;
+// one that stays empty and unlocked this long was left by an instance that died between.
+constexpr qint64 ABANDONED_AFTER_MS = 200;
 
 QString lockFilePath()
 {
@@ -19,6 +24,18 @@ QString lockFilePath()
     if (dir.isEmpty())
         dir = QDir::tempPath();
     return dir + QStringLiteral("/Orvex_checkRun.lock");
+}
+
+// The holder of a lock file keeps it locked while it lives; the kernel lets go of the
+// lock of a process that died.
+bool heldByALiveProcess(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
 }
 
 } // namespace
@@ -34,7 +51,7 @@ bool removeAbandonedLockFile(const QString &path)
     if (ok && pid > 0)
         return false;
     const QDateTime written = QFileInfo(path).lastModified();
-    if (qAbs(written.msecsTo(QDateTime::currentDateTime())) < ABANDONED_AFTER_MS)
+    if (qAbs(written.msecsTo(QDateTime::currentDateTime())) < ABANDONED_AFTER_MS || heldByALiveProcess(path))
         return false;
     return QFile::remove(path);
 }

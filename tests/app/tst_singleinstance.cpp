@@ -8,6 +8,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace {
 QString lockPath()
 {
@@ -38,20 +42,24 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("ageSeconds");
+        QTest::addColumn<bool>("locked");
         QTest::addColumn<bool>("removed");
         const QByteArray live = QByteArray::number(QCoreApplication::applicationPid()) + "\ntst\nhost\n";
-        QTest::newRow("empty, old") << QByteArray() << 60 << true;
-        QTest::newRow("unreadable id, old") << QByteArray("garbage\n") << 60 << true;
-        // An instance that is starting has created the file and writes its id next.
-        QTest::newRow("empty, just created") << QByteArray() << 0 << false;
+        QTest::newRow("empty, old") << QByteArray() << 60 << false << true;
+        QTest::newRow("unreadable id, old") << QByteArray("garbage\n") << 60 << false << true;
+        // An instance that is starting has created the file and locks it next.
+        QTest::newRow("empty, just created") << QByteArray() << 0 << false << false;
+        // A live instance that has locked its file and not yet written its id.
+        QTest::newRow("empty, locked") << QByteArray() << 60 << true << false;
         // A holder with an id is QLockFile's to judge.
-        QTest::newRow("live holder, old") << live << 60 << false;
+        QTest::newRow("live holder, old") << live << 60 << false << false;
     }
 
     void onlyAnOldLockWithoutHolderIsRemoved()
     {
         QFETCH(QByteArray, content);
         QFETCH(int, ageSeconds);
+        QFETCH(bool, locked);
         QFETCH(bool, removed);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("Orvex_checkRun.lock"));
@@ -61,8 +69,13 @@ private slots:
         lock.flush();
         QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime));
         lock.close();
+        const int holder = locked ? ::open(QFile::encodeName(path).constData(), O_RDONLY) : -1;
+        if (locked)
+            QCOMPARE(flock(holder, LOCK_EX | LOCK_NB), 0);
 
         QCOMPARE(removeAbandonedLockFile(path), removed);
+        if (holder >= 0)
+            ::close(holder);
         QCOMPARE(QFile::exists(path), !removed);
     }
 
