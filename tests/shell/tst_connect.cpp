@@ -151,7 +151,8 @@ void ConnectTest::connectReadsTheDeviceAndShowsItsProgram()
     if (usb) {
         QCOMPARE(values, QList<int>{100} + tail);
     } else {
-        QVERIFY2(values.size() >= tail.size() + 2, qPrintable(QTest::toString(values)));
+        const std::unique_ptr<char[]> shown(QTest::toString(values));
+        QVERIFY2(values.size() >= tail.size() + 2, shown.get());
         QCOMPARE(values.first(), 100);
         QCOMPARE(values.mid(values.size() - tail.size() - 1), QList<int>{100} + tail);
         const QList<int> search = values.mid(1, values.size() - tail.size() - 2);
