@@ -80,6 +80,9 @@ private slots:
     void panelLockShowsInTheConnectReply();
     void logoPagesAreStoredAndAcknowledgedByNumber();
     void effectModeChangeSendsTheModeParameters();
+    void moduleParametersLandInTheCurrentProgram_data();
+    void moduleParametersLandInTheCurrentProgram();
+    void micCompressorBlockIsKeptWholeOutsideTheProgram();
     void codeTablesAndRecallVolumeRoundTrip();
     void faultsChangeTheReply();
     void faultsApplyToTheirCommandsOnly();
@@ -356,6 +359,70 @@ void tst_deviceemulator::effectModeChangeSendsTheModeParameters()
     QCOMPARE(int(device.effectParam(21)), 2);
     ask(device, 65, QByteArray::fromHex("321E")); // reverb pre-delay 30
     QCOMPARE(ask(device, 65, QByteArray::fromHex("3401")).left(2), QByteArray::fromHex("341E"));
+}
+
+void tst_deviceemulator::moduleParametersLandInTheCurrentProgram_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<int>("imageByte");
+
+    const int mic = 64;
+    const int effect = 65;
+    QTest::newRow("mic A volume") << mic << 0 << 40;
+    QTest::newRow("mic B volume") << mic << 16 << 66;
+    QTest::newRow("mic A noise gate") << mic << 8 << 47;
+    QTest::newRow("mic B noise gate") << mic << 24 << 73;
+    QTest::newRow("mic A EQ optimisation") << mic << 9 << 48;
+    QTest::newRow("mic B EQ optimisation") << mic << 25 << 74;
+    QTest::newRow("feedback suppression") << mic << 11 << 49;
+    QTest::newRow("voice mode") << mic << 6 << 50;
+    QTest::newRow("enhance") << mic << 7 << 76;
+    QTest::newRow("direct level") << effect << 1 << 93;
+    QTest::newRow("direct phase") << effect << 7 << 100;
+    QTest::newRow("echo volume") << effect << 16 << 119;
+    QTest::newRow("echo phase") << effect << 17 << 120;
+    QTest::newRow("echo 1 delay") << effect << 18 << 121;
+    QTest::newRow("echo 1 depth") << effect << 19 << 122;
+    QTest::newRow("echo into reverb") << effect << 20 << 123;
+    QTest::newRow("echo 2 delay") << effect << 22 << 125;
+    QTest::newRow("echo 2 depth") << effect << 23 << 126;
+    QTest::newRow("echo 1 pre-delay") << effect << 30 << 137;
+    QTest::newRow("echo 2 pre-delay") << effect << 31 << 138;
+    QTest::newRow("reverb volume") << effect << 48 << 152;
+    QTest::newRow("reverb phase") << effect << 49 << 153;
+    QTest::newRow("reverb pre-delay") << effect << 50 << 154;
+    QTest::newRow("reverb time") << effect << 51 << 155;
+    QTest::newRow("reverb warmth") << effect << 80 << 173;
+    QTest::newRow("echo mode") << effect << 21 << 124;
+    QTest::newRow("reverb mode") << effect << 52 << 156;
+}
+
+void tst_deviceemulator::moduleParametersLandInTheCurrentProgram()
+{
+    QFETCH(int, code);
+    QFETCH(int, id);
+    QFETCH(int, imageByte);
+
+    DeviceEmulator device;
+    const QByteArray before = device.currentProgram();
+    ask(device, code, QByteArray(1, char(id)) + QByteArray(1, char(0x2A)));
+    QByteArray expected = before;
+    expected[imageByte] = 0x2A;
+    QCOMPARE(device.currentProgram(), expected);
+    QCOMPARE(device.programImage(1), before);
+    QCOMPARE(int(code == 64 ? device.micParam(id) : device.effectParam(id)), 0x2A);
+}
+
+void tst_deviceemulator::micCompressorBlockIsKeptWholeOutsideTheProgram()
+{
+    DeviceEmulator device;
+    const QByteArray block = QByteArray::fromHex("70015ADCD25438BC38BC38BC38BC00");
+    QCOMPARE(ask(device, 64, block), QByteArray());
+    QCOMPARE(device.micCompressorBlock(), block);
+    QCOMPARE(ask(device, 64, block.left(14)), QByteArray());
+    QCOMPARE(device.micCompressorBlock(), block.left(14));
+    QCOMPARE(device.currentProgram(), DeviceEmulator::factoryImage());
 }
 
 void tst_deviceemulator::codeTablesAndRecallVolumeRoundTrip()

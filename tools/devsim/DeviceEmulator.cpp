@@ -45,12 +45,6 @@ enum : std::uint8_t {
     C_GET_RECALL_VOLUME = 248,
 };
 
-// Effect module ids whose change makes the device send the new mode's parameters back.
-constexpr int ECHO_MODE_TAG = 21;
-constexpr int REVERB_MODE_TAG = 52;
-constexpr int ECHO_READBACK_LENGTH = 19;
-constexpr int REVERB_READBACK_LENGTH = 14;
-
 // Where a channel's record lies in a program image: the filter fields (HPF frequency at
 // +0, HPF slope +2, LPF frequency +3, LPF slope +5), the all-bypass byte and the first
 // band (6 bytes each). Output channels have a sing and a dance record.
@@ -205,13 +199,7 @@ int replyLengthFor(std::uint8_t code, const QByteArray &payload)
     case C_GET_RECALL_VOLUME:
         return 1;
     case C_EFFECT:
-        if (payload.size() == 2 && u8(payload, 0) == ECHO_MODE_TAG)
-            return ECHO_READBACK_LENGTH;
-        if (payload.size() == 2 && u8(payload, 0) == REVERB_MODE_TAG)
-            return REVERB_READBACK_LENGTH;
-        // A parameter (id, value) or (id, value low, value high) is acknowledged with one
-        // byte; filters (four bytes) are not.
-        return payload.size() == 2 || payload.size() == 3 ? 1 : 0;
+        return effectReplyLength(payload);
     case C_READ_STATUS:
         return 2;
     case C_READ_SETUP:
@@ -323,6 +311,8 @@ void DeviceEmulator::resetLocked()
     m_status = {0, 0};
     m_recallVolumeMode = 0;
     m_effect.fill(0);
+    m_mic.fill(0);
+    m_micCompressor.clear();
     m_block64.fill(0);
     m_panelLock.fill(0);
     m_logo.assign(LOGO_PAGE_COUNT, QByteArray(PAGE_SIZE, '\0'));
@@ -516,32 +506,9 @@ QByteArray DeviceEmulator::answer(std::uint8_t code, const QByteArray &payload, 
         applyBandGain(payload);
         return {};
     case C_EFFECT:
-        if (payload.size() == 2 && u8(payload, 0) == ECHO_MODE_TAG) {
-            m_effect[ECHO_MODE_TAG] = u8(payload, 1);
-            QByteArray data(ECHO_READBACK_LENGTH, '\0');
-            data[0] = ECHO_MODE_TAG;
-            data[1] = static_cast<char>(m_effect[22]);  // echo 2 delay
-            data[2] = static_cast<char>(m_effect[23]);  // echo 2 depth
-            data[3] = static_cast<char>(m_effect[20]);  // echo into reverb
-            data[18] = static_cast<char>(m_effect[31]); // echo 2 pre-delay
-            return data;
-        }
-        if (payload.size() == 2 && u8(payload, 0) == REVERB_MODE_TAG) {
-            m_effect[REVERB_MODE_TAG] = u8(payload, 1);
-            QByteArray data(REVERB_READBACK_LENGTH, '\0');
-            data[0] = REVERB_MODE_TAG;
-            data[1] = static_cast<char>(m_effect[50]);  // pre-delay
-            data[2] = static_cast<char>(m_effect[51]);  // reverb time
-            data[12] = static_cast<char>(m_effect[80]); // warmth
-            return data;
-        }
-        if (payload.size() == 2 || payload.size() == 3) {
-            m_effect[u8(payload, 0)] = u8(payload, 1);
-            return QByteArray(1, '\x01');
-        }
-        applyFilter(code, payload);
-        return {};
+        return answerEffect(payload);
     case C_MIC:
+        return answerMic(payload);
     case C_MUSIC:
     case C_MAIN:
     case C_SUB:
@@ -830,8 +797,19 @@ std::uint8_t DeviceEmulator::effectParam(int id) const
 void DeviceEmulator::setEffectParam(int id, std::uint8_t value)
 {
     std::lock_guard lock(m_mutex);
-    if (id >= 0 && id < 256)
-        m_effect[id] = value;
+    storeEffectParam(id, value);
+}
+
+std::uint8_t DeviceEmulator::micParam(int id) const
+{
+    std::lock_guard lock(m_mutex);
+    return id >= 0 && id < 256 ? m_mic[id] : 0;
+}
+
+QByteArray DeviceEmulator::micCompressorBlock() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_micCompressor;
 }
 
 QByteArray DeviceEmulator::block64() const

@@ -118,7 +118,13 @@ public:
     std::uint8_t recallVolumeMode() const;
     void setRecallVolumeMode(std::uint8_t mode);
     std::uint8_t effectParam(int id) const;
+    // As a write of the parameter would: the value is held and, where the current
+    // program keeps it, written into its image byte.
     void setEffectParam(int id, std::uint8_t value);
+    // The last value written to a microphone module parameter (command 64, {id, value}).
+    std::uint8_t micParam(int id) const;
+    // The last multi-point compressor block (parameter 112), whole as it arrived.
+    QByteArray micCompressorBlock() const;
     QByteArray block64() const;
     void setBlock64(const QByteArray &block);
     QByteArray panelLockRecord() const;
@@ -143,6 +149,10 @@ private:
     void applyFilter(std::uint8_t code, const QByteArray &payload);
     void applyLink(std::uint8_t code, const QByteArray &payload);
     void storeSystemParam(int id, std::uint8_t value);
+    // Microphone and effect modules (EmulatorMic.cpp, EmulatorEffects.cpp).
+    QByteArray answerMic(const QByteArray &payload);
+    QByteArray answerEffect(const QByteArray &payload);
+    void storeEffectParam(int id, std::uint8_t value);
     bool danceBank() const;
     std::optional<Rule> takeRule(std::uint8_t code, const QByteArray &payload);
     void resetLocked();
@@ -159,6 +169,8 @@ private:
     std::array<std::uint8_t, 2> m_status{};
     std::uint8_t m_recallVolumeMode = 0;
     std::array<std::uint8_t, 256> m_effect{};
+    std::array<std::uint8_t, 256> m_mic{};
+    QByteArray m_micCompressor;
     std::array<std::uint8_t, 64> m_block64{};
     std::array<std::uint8_t, 8> m_panelLock{};
     std::vector<QByteArray> m_logo;
@@ -172,6 +184,7 @@ private:
 
 // Reply data length the device gives a request (the command table's reply column).
 int replyLengthFor(std::uint8_t code, const QByteArray &payload);
+int effectReplyLength(const QByteArray &payload);
 
 // A reply frame: 44 55 66 A3 01, code, length, data, checksum, 11 22 33.
 QByteArray replyFrame(std::uint8_t code, const QByteArray &data);
