@@ -1,5 +1,13 @@
 #include "pages/mic/Formeffectpar.h"
 
-Formeffectpar::Formeffectpar(QWidget *parent) : QWidget(parent)
+#include "ui_Formeffectpar.h"
+
+Formeffectpar::Formeffectpar(QWidget *parent) : QWidget(parent), ui(new Ui::Formeffectpar)
 {
+    ui->setupUi(this);
+}
+
+Formeffectpar::~Formeffectpar()
+{
+    delete ui;
 }
