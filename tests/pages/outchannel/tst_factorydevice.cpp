@@ -123,7 +123,9 @@ void tst_FactoryDevice::everyChannelShowsItsFilterTypes()
 
     int shownTypeLists = 0;
     for (QComboBox *list : m_editor->window()->findChildren<QComboBox *>()) {
-        if (!list->isVisible())
+        // The microphone page keeps lists of these names beyond its panels' edges: built
+        // and visible, but clipped away.
+        if (!list->isVisible() || list->visibleRegion().isEmpty())
             continue;
         const QString name = list->objectName();
         const bool typeList = name == QLatin1String("cbxHPFSlope") || name == QLatin1String("cbxLPFSlope");
