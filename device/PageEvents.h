@@ -53,3 +53,11 @@ enum PageEvent : int {
 
 // Arguments of EV_DISCONNECTED when the USB link was lost rather than closed.
 constexpr int LINK_LOST_ARG = 50;
+
+// Second argument of the events that end a write the device must acknowledge (a boot
+// logo page): a page must be able to tell a write the device took from one it never
+// answered, or answered with a broken frame.
+enum WriteOutcome : int {
+    WRITE_ACKNOWLEDGED = 0,
+    WRITE_NOT_ACKNOWLEDGED = 1,
+};

@@ -163,7 +163,7 @@ void CRemoteDevice::onCommandDone(CommandPacket *packet)
         showStatus(kStillConnectedText);
         break;
     case CMD_LOGO_PAGE:
-        notifyRefresh(EV_LOGO_PAGE_ACK, reply[0], 0);
+        announceWrite(EV_LOGO_PAGE_ACK, *packet);
         break;
     case CMD_EFFECT_PARAM:
         if (succeeded && isEffectReadBack(*packet))
@@ -282,6 +282,16 @@ void CRemoteDevice::abandonConnect()
 {
     QMutexLocker lock(&m_connectLock);
     m_connectAbandoned = true;
+}
+
+void CRemoteDevice::announceWrite(int event, const CommandPacket &packet)
+{
+    // Announced for every finished write, answered or not, so that a page counting its
+    // writes always reaches the end. The reply byte of a write that got no valid reply
+    // is whatever a broken frame left; it is not passed on.
+    const bool acknowledged = packet.error == 0;
+    notifyRefresh(event, acknowledged ? packet.reply[0] : 0,
+                  acknowledged ? WRITE_ACKNOWLEDGED : WRITE_NOT_ACKNOWLEDGED);
 }
 
 void CRemoteDevice::onPingDone(bool succeeded)

@@ -304,6 +304,9 @@ private:
 
     void onPingDone(bool succeeded);
     void onConnectDone(bool succeeded, const unsigned char *reply);
+    // Announces the end of a write the device acknowledges: (event, reply byte,
+    // WRITE_ACKNOWLEDGED) for a valid reply, (event, 0, WRITE_NOT_ACKNOWLEDGED) otherwise.
+    void announceWrite(int event, const CommandPacket &packet);
     static bool isEffectReadBack(const CommandPacket &packet);
     void storeEffectReadBack(const unsigned char *reply);
     void storePage(const unsigned char *reply);

@@ -378,11 +378,34 @@ private slots:
         QCOMPARE(m_page.events(), QList<PageEventRecord>({{EV_RECALL_VOLUME_DATA, 0, 0}}));
     }
 
-    void logoAcknowledgementCarriesItsByte()
+    void logoPageEndIsAnnouncedWithItsOutcome_data()
     {
-        m_device->onCommandDone(answered(CMD_LOGO_PAGE, 1, QByteArray(1, 7)));
-        m_device->onCommandDone(unanswered(CMD_LOGO_PAGE, 1));
-        QCOMPARE(m_page.events(), QList<PageEventRecord>({{EV_LOGO_PAGE_ACK, 7, 0}, {EV_LOGO_PAGE_ACK, 0, 0}}));
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<int>("written");
+        QTest::addColumn<int>("byte");
+        QTest::addColumn<int>("outcome");
+        QTest::newRow("acknowledged") << true << QByteArray(1, 7) << 1 << 7 << int(WRITE_ACKNOWLEDGED);
+        QTest::newRow("acknowledged with zero") << true << QByteArray(1, 0) << 1 << 0 << int(WRITE_ACKNOWLEDGED);
+        QTest::newRow("no reply") << false << QByteArray() << 1 << 0 << int(WRITE_NOT_ACKNOWLEDGED);
+        // A frame that failed its checks can leave data bytes behind; they are no answer.
+        QTest::newRow("broken reply") << false << QByteArray(1, 7) << 1 << 0 << int(WRITE_NOT_ACKNOWLEDGED);
+        QTest::newRow("never written") << false << QByteArray() << 0 << 0 << int(WRITE_NOT_ACKNOWLEDGED);
+    }
+
+    void logoPageEndIsAnnouncedWithItsOutcome()
+    {
+        QFETCH(bool, valid);
+        QFETCH(QByteArray, reply);
+        QFETCH(int, written);
+        QFETCH(int, byte);
+        QFETCH(int, outcome);
+        CommandPacket *packet = valid ? answered(CMD_LOGO_PAGE, 1, reply) : unanswered(CMD_LOGO_PAGE, 1);
+        std::memcpy(packet->reply, reply.constData(), static_cast<size_t>(reply.size()));
+        if (!written)
+            packet->state = 0;
+        m_device->onCommandDone(packet);
+        QCOMPARE(m_page.events(), QList<PageEventRecord>({{EV_LOGO_PAGE_ACK, byte, outcome}}));
     }
 
     void statusTextsFollowTheLanguage_data()
