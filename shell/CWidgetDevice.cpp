@@ -71,8 +71,8 @@ CWidgetDevice::~CWidgetDevice()
 {
     IDEVICE *device = appObject->m_device;
     device->detach(this);
-    // The dialogs do not leave the model themselves; they must be off its list before
-    // they are destroyed with the host.
+    // The dialogs must be off the model's list before they are destroyed with the host:
+    // a reply arriving meanwhile would reach a dialog half torn down.
     if (m_auxDialog)
         device->detach(m_auxDialog);
     if (m_serviceDialog)
@@ -311,6 +311,8 @@ void CWidgetDevice::keyPressEvent(QKeyEvent *event)
             m_keySequenceState = 0;
             if (!m_serviceDialog)
                 m_serviceDialog = new Dialogsec(this);
+            else
+                m_serviceDialog->startAfresh();
             m_serviceDialog->exec();
         }
     }
