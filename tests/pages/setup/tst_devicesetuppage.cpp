@@ -8,7 +8,7 @@
 #include "pages/setup/FormDeviceSetup.h"
 #include "support/EmulatorFixture.h"
 #include "support/EventRecorder.h"
-#include "support/PageBench.h"
+#include "support/UsbPageBench.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -81,7 +81,7 @@ private:
     // The (value, item) pairs of the announced limits, in order.
     Pairs settingEvents() const;
 
-    std::unique_ptr<PageBench> m_bench;
+    std::unique_ptr<UsbPageBench> m_bench;
     IDEVICE *m_device = nullptr;
     FormDeviceSetup *m_page = nullptr;
     std::unique_ptr<EventRecorder> m_events;
@@ -89,12 +89,12 @@ private:
 
 void tst_DeviceSetupPage::init()
 {
-    programImage.fill(0);
-    m_bench = std::make_unique<PageBench>(true);
+    m_bench = std::make_unique<UsbPageBench>();
     m_device = m_bench->model();
+    m_device->setChineseUi(true);
     // The system setup page shows its instance; the page hides itself when built.
     m_page = new FormDeviceSetup;
-    QVERIFY(m_bench->show(m_page));
+    QVERIFY(m_bench->show(m_page, 969, 490));
     m_events = std::make_unique<EventRecorder>(m_device);
 }
 
@@ -108,7 +108,7 @@ void tst_DeviceSetupPage::cleanup()
 
 void tst_DeviceSetupPage::connectDevice()
 {
-    QVERIFY(m_bench->connect());
+    QVERIFY(m_bench->connectDevice());
     m_events->events.clear();
 }
 
