@@ -12,7 +12,10 @@ constexpr unsigned char TABLE_ARRIVED_MARK = 100;
 FormSystemSetup::FormSystemSetup(QWidget *parent) : QWidget(parent)
 {
     // The device settings tab is built by this page's form and attaches before it.
-    new FormDeviceSetup(this);
+    auto *deviceSetup = new FormDeviceSetup(this);
+    deviceSetup->setObjectName(QStringLiteral("widget_setup"));
+    deviceSetup->setGeometry(54, 54, 726, 331);
+    deviceSetup->show();
     appObject->m_device->attach(this);
     connect(this, &FormSystemSetup::notifyRefresh, this, &FormSystemSetup::onRefresh);
     connect(this, &FormSystemSetup::notifyTimeOut, this, &FormSystemSetup::onTimeOut);

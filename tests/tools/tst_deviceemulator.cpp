@@ -70,6 +70,8 @@ private slots:
     void factoryProgramsAreCompleteImages();
     void pagesAreWrittenAndReadBack();
     void saveRecallAndDeleteWorkOnProgramSlots();
+    void recallKeepsTheMasterVolumesInModeZero_data();
+    void recallKeepsTheMasterVolumesInModeZero();
     void bandCommandsLandInTheCurrentBank();
     void filterCommandsLandInTheChannelRecord_data();
     void filterCommandsLandInTheChannelRecord();
@@ -226,6 +228,45 @@ void tst_deviceemulator::saveRecallAndDeleteWorkOnProgramSlots()
     ask(device, 240, page(0, 3, '\x01'));
     ask(device, 243, QByteArray(1, '\x09'));
     QCOMPARE(device.currentProgram().mid(3 * 64, 64), QByteArray(64, '\x01'));
+}
+
+void tst_deviceemulator::recallKeepsTheMasterVolumesInModeZero_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("volumesFollow");
+    QTest::newRow("mode 0 keeps them") << 0 << false;
+    QTest::newRow("mode 1 takes the program's") << 1 << true;
+}
+
+// The music, microphone and effect volumes of the current program (bytes 182, 16, 92)
+// follow a recalled program only in recall-volume mode 1; everything else always does.
+void tst_deviceemulator::recallKeepsTheMasterVolumesInModeZero()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, volumesFollow);
+    DeviceEmulator device;
+    QByteArray current = device.currentProgram();
+    current[182] = 100;
+    current[16] = 50;
+    current[92] = 40;
+    device.setProgramImage(0, current);
+    QByteArray stored = DeviceEmulator::factoryImage();
+    stored[182] = 7;
+    stored[16] = 8;
+    stored[92] = 9;
+    stored[600] = 0x33;
+    device.setProgramImage(5, stored);
+
+    ask(device, 247, QByteArray(1, char(mode)));
+    ask(device, 243, QByteArray(1, '\x05'));
+
+    const QByteArray now = device.currentProgram();
+    const QByteArray volumes = volumesFollow ? QByteArray::fromHex("070809") : QByteArray::fromHex("643228");
+    QCOMPARE(QByteArray() + now.at(182) + now.at(16) + now.at(92), volumes);
+    QCOMPARE(now.size(), stored.size());
+    for (int i = 0; i < now.size(); ++i)
+        if (i != 182 && i != 16 && i != 92)
+            QCOMPARE(now.at(i), stored.at(i));
 }
 
 void tst_deviceemulator::bandCommandsLandInTheCurrentBank()

@@ -563,9 +563,7 @@ QByteArray DeviceEmulator::answer(std::uint8_t code, const QByteArray &payload, 
         }
         return {};
     case C_RECALL_PROGRAM:
-        // An empty slot holds no program to recall.
-        if (validProgram && program > 0 && m_programs[program][0] == 1)
-            m_programs[0] = m_programs[program];
+        recallProgram(program);
         return {};
     case C_DELETE_PROGRAM:
         if (validProgram && program > 0) {

@@ -153,6 +153,8 @@ private:
     QByteArray answerMic(const QByteArray &payload);
     QByteArray answerEffect(const QByteArray &payload);
     void storeEffectParam(int id, std::uint8_t value);
+    // Recalls a stored program into the current one, as the recall-volume mode allows.
+    void recallProgram(int program);
     bool danceBank() const;
     std::optional<Rule> takeRule(std::uint8_t code, const QByteArray &payload);
     void resetLocked();
