@@ -137,7 +137,6 @@ void CRemoteDevice::onCommandDone(CommandPacket *packet)
 {
     m_local->setPendingFlag(0);
     const bool succeeded = packet->error == 0;
-    const bool transmitted = packet->state == PACKET_STATE_DONE;
     const unsigned char *reply = packet->reply;
 
     switch (packet->code) {
@@ -190,8 +189,7 @@ void CRemoteDevice::onCommandDone(CommandPacket *packet)
         }
         break;
     case CMD_WRITE_IR_TABLE:
-        if (transmitted)
-            notifyRefresh(EV_IR_TABLE_WRITTEN, 0, 0);
+        announceWrite(EV_IR_TABLE_WRITTEN, *packet);
         break;
     case CMD_READ_IR_TABLE:
         showStatus(kStillConnectedText);
@@ -203,8 +201,7 @@ void CRemoteDevice::onCommandDone(CommandPacket *packet)
         }
         break;
     case CMD_WRITE_RS232_TABLE:
-        if (transmitted)
-            notifyRefresh(EV_RS232_TABLE_WRITTEN, 0, 0);
+        announceWrite(EV_RS232_TABLE_WRITTEN, *packet);
         break;
     case CMD_READ_RS232_TABLE:
         if (succeeded) {

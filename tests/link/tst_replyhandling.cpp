@@ -279,12 +279,43 @@ private slots:
         QVERIFY(m_page.events().isEmpty());
     }
 
-    void writtenTablesAreAnnouncedEvenWithoutAcknowledgement()
+    // Whoever wrote a table learns whether the device took it: every finished write is
+    // announced, with its outcome.
+    void tableWriteEndIsAnnouncedWithItsOutcome_data()
     {
-        m_device->onCommandDone(unanswered(CMD_WRITE_IR_TABLE, 0));
-        m_device->onCommandDone(unanswered(CMD_WRITE_RS232_TABLE, 0));
-        QCOMPARE(m_page.events(),
-                 QList<PageEventRecord>({{EV_IR_TABLE_WRITTEN, 0, 0}, {EV_RS232_TABLE_WRITTEN, 0, 0}}));
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("event");
+        QTest::addColumn<QString>("reply"); // "valid", "none", "broken", "unwritten"
+        QTest::addColumn<int>("outcome");
+        const QList<QPair<int, int>> writes = {{CMD_WRITE_IR_TABLE, EV_IR_TABLE_WRITTEN},
+                                               {CMD_WRITE_RS232_TABLE, EV_RS232_TABLE_WRITTEN}};
+        for (const auto &[code, event] : writes) {
+            const QByteArray name = code == CMD_WRITE_IR_TABLE ? "IR " : "RS232 ";
+            QTest::newRow(name + "acknowledged") << code << event << "valid" << int(WRITE_ACKNOWLEDGED);
+            QTest::newRow(name + "no reply") << code << event << "none" << int(WRITE_NOT_ACKNOWLEDGED);
+            QTest::newRow(name + "broken reply") << code << event << "broken" << int(WRITE_NOT_ACKNOWLEDGED);
+            QTest::newRow(name + "never written") << code << event << "unwritten" << int(WRITE_NOT_ACKNOWLEDGED);
+        }
+    }
+
+    void tableWriteEndIsAnnouncedWithItsOutcome()
+    {
+        QFETCH(int, code);
+        QFETCH(int, event);
+        QFETCH(QString, reply);
+        QFETCH(int, outcome);
+        CommandPacket *packet = reply == "valid" ? answered(code, 0, QByteArray()) : unanswered(code, 0);
+        if (reply == "broken")
+            packet->reply[0] = 0x37;
+        if (reply == "unwritten")
+            packet->state = 0;
+        const IrCodeTable irBefore = m_device->irCodeTable();
+        const Rs232CodeTable rs232Before = m_device->rs232CodeTable();
+        m_device->onCommandDone(packet);
+        QCOMPARE(m_page.events(), QList<PageEventRecord>({{event, 0, outcome}}));
+        // A write leaves the model's tables to the reads.
+        QVERIFY(m_device->irCodeTable() == irBefore);
+        QVERIFY(m_device->rs232CodeTable() == rs232Before);
     }
 
     // A program write goes on page by page with each acknowledgement and reports the
@@ -295,15 +326,6 @@ private slots:
         QVERIFY(m_page.events().isEmpty());
         m_device->onCommandDone(answered(CMD_WRITE_PAGE, 0, QByteArray()));
         QCOMPARE(m_page.events(), QList<PageEventRecord>({{EV_PAGE_WRITTEN, 0, 0}}));
-    }
-
-    void unwrittenTablesAreNotAnnounced()
-    {
-        auto *packet = new CommandPacket;
-        packet->code = CMD_WRITE_IR_TABLE;
-        packet->error = 1; // never written: the parser state stays 0
-        m_device->onCommandDone(packet);
-        QVERIFY(m_page.events().isEmpty());
     }
 
     void effectReadBackLandsInTheModel()
