@@ -80,6 +80,8 @@ private slots:
     void linkSwitchLandsInThePairsLinkByte();
     void setupBlockAndSystemParameters();
     void panelLockShowsInTheConnectReply();
+    void lockedPanelTakesOnlyItsPassword_data();
+    void lockedPanelTakesOnlyItsPassword();
     void logoPagesAreStoredAndAcknowledgedByNumber();
     void effectModeChangeSendsTheModeParameters();
     void moduleParametersLandInTheCurrentProgram_data();
@@ -378,6 +380,35 @@ void tst_deviceemulator::panelLockShowsInTheConnectReply()
     ask(device, 16, QByteArray::fromHex("0000000031323320"));
     QVERIFY(!device.isPanelLocked());
     QCOMPARE(ask(device, 2).left(4), QByteArray::fromHex("00000000"));
+}
+
+void tst_deviceemulator::lockedPanelTakesOnlyItsPassword_data()
+{
+    QTest::addColumn<QByteArray>("record"); // sent to the device locked with "123 "
+    QTest::addColumn<bool>("locked");
+    QTest::addColumn<QByteArray>("reported"); // connect reply bytes 0 to 3
+
+    const QByteArray lockedState = QByteArray::fromHex("01010402");
+    QTest::newRow("unlock with its password")
+        << QByteArray::fromHex("0000000031323320") << false << QByteArray::fromHex("00000000");
+    QTest::newRow("unlock with another password") << QByteArray::fromHex("0000000031323420") << true << lockedState;
+    QTest::newRow("unlock without a password") << QByteArray::fromHex("0000000020202020") << true << lockedState;
+    QTest::newRow("new options, another password") << QByteArray::fromHex("0120000061626364") << true << lockedState;
+    QTest::newRow("new options, its password")
+        << QByteArray::fromHex("0120000031323320") << true << QByteArray::fromHex("01200000");
+}
+
+void tst_deviceemulator::lockedPanelTakesOnlyItsPassword()
+{
+    QFETCH(QByteArray, record);
+    QFETCH(bool, locked);
+    QFETCH(QByteArray, reported);
+    DeviceEmulator device;
+    ask(device, 16, QByteArray::fromHex("0101040231323320"));
+    // Acknowledged either way: the device tells the outcome through the connect reply.
+    QCOMPARE(ask(device, 16, record), QByteArray::fromHex("01"));
+    QCOMPARE(device.isPanelLocked(), locked);
+    QCOMPARE(ask(device, 2).left(4), reported);
 }
 
 void tst_deviceemulator::logoPagesAreStoredAndAcknowledgedByNumber()

@@ -486,12 +486,7 @@ QByteArray DeviceEmulator::answer(std::uint8_t code, const QByteArray &payload, 
         return info;
     }
     case C_PANEL_LOCK:
-        copyInto(m_panelLock, payload);
-        // The connect reply reports the lock: bit 0 of byte 0, the options in bytes 1 to 3.
-        m_info[0] = static_cast<std::uint8_t>((m_info[0] & ~1) | (m_panelLock[0] & 1));
-        for (int i = 1; i <= 3; ++i)
-            m_info[i] = m_panelLock[0] & 1 ? m_panelLock[i] : 0;
-        return QByteArray(1, '\x01');
+        return answerPanelLock(payload);
     case C_LOGO_PAGE:
         if (u8(payload, 0) < LOGO_PAGE_COUNT)
             m_logo[u8(payload, 0)] = payload.mid(1, PAGE_SIZE).leftJustified(PAGE_SIZE, '\0');

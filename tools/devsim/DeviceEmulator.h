@@ -148,6 +148,9 @@ private:
     void applyEqSwitch(const QByteArray &payload);
     void applyFilter(std::uint8_t code, const QByteArray &payload);
     void applyLink(std::uint8_t code, const QByteArray &payload);
+    // The panel lock record (EmulatorLock.cpp): the lock keeps its password.
+    QByteArray answerPanelLock(const QByteArray &payload);
+    QByteArray bytesOfLock() const;
     void storeSystemParam(int id, std::uint8_t value);
     // Microphone and effect modules (EmulatorMic.cpp, EmulatorEffects.cpp).
     QByteArray answerMic(const QByteArray &payload);
