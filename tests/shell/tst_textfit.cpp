@@ -8,6 +8,7 @@
 #include "device/IDEVICE.h"
 #include "device/PageEvents.h"
 #include "pages/programs/FormProg.h"
+#include "pages/setup/FormSystemSetup.h"
 #include "shell/CMainWindow.h"
 #include "shell/CWidgetDevice.h"
 #include "shell/FormChTool.h"
@@ -32,12 +33,29 @@ namespace {
 
 constexpr int PAGE_TYPE_COUNT = 14; // the channels 0..11, the record page, the delay and compressor page
 constexpr int SETUP_PAGE_COUNT = 3; // device settings, programs, system setup
+constexpr int SYSTEM_SETUP_PAGE = 2;
 constexpr int SERVICE_KEYS[] = {Qt::Key_F5, Qt::Key_F6, Qt::Key_F7, Qt::Key_F8};
 
 void settle()
 {
     // Pages relabel and reload on their 100 ms tick.
     QTest::qWait(250);
+}
+
+// The tabs a page shows one at a time; a table write shows its box on the code tabs.
+void checkEveryTab(TextFitCheck &check, QWidget *window)
+{
+    auto *tabs = pageFormSystemSetup->findChild<QTabWidget *>(QStringLiteral("setuptabWidget"));
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        tabs->setCurrentIndex(tab);
+        settle();
+        check.checkTree(window);
+    }
+    for (const char *change : {"btn_down", "btn_down_rs232"}) {
+        pageFormSystemSetup->findChild<QPushButton *>(QLatin1String(change))->click();
+        settle();
+    }
+    tabs->setCurrentIndex(0);
 }
 
 using BuildWidget = std::function<QWidget *(QWidget *parent)>;
@@ -123,6 +141,8 @@ void tst_TextFit::everyTextFitsAndReads()
         device->notifyRefresh(EV_SHOW_SYSTEM_SETUP, setupPage, 0);
         settle();
         check.checkTree(window);
+        if (setupPage == SYSTEM_SETUP_PAGE)
+            checkEveryTab(check, window);
         device->notifyRefresh(EV_SHOW_SYSTEM_SETUP, setupPage, 0);
     }
 
@@ -131,6 +151,7 @@ void tst_TextFit::everyTextFitsAndReads()
     for (QWidget *widget : window->findChildren<QWidget *>())
         if (dynamic_cast<IDISPWIDGET *>(widget))
             askers.append(widget);
+    const qsizetype boxesBefore = closer.seenOf(QStringLiteral("QMessageBox")).size();
     for (QWidget *page : askers) {
         QMessageBox box(QMessageBox::Question, chineseShown ? QStringLiteral("提示") : QStringLiteral("Message"),
                         chineseShown ? QStringLiteral("需要复位所有的滤波器吗?")
@@ -140,7 +161,7 @@ void tst_TextFit::everyTextFitsAndReads()
         box.addButton(chineseShown ? QStringLiteral("否") : QStringLiteral("No"), QMessageBox::RejectRole);
         box.exec();
     }
-    QCOMPARE(closer.seenOf(QStringLiteral("QMessageBox")).size(), askers.size());
+    QCOMPARE(closer.seenOf(QStringLiteral("QMessageBox")).size() - boxesBefore, askers.size());
 
     // The dialogs the host opens from the keyboard, and every other dialog built so far.
     CWidgetDevice *host = window->widget;

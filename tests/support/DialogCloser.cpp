@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QMessageBox>
 
 DialogCloser::DialogCloser(QObject *parent) : QObject(parent)
@@ -37,6 +38,17 @@ void DialogCloser::clickNext(const QString &buttonText)
         }
         dialog->reject();
     });
+}
+
+DialogCloser::Answer DialogCloser::chooseFile(const QString &path)
+{
+    return [path](QDialog *dialog) {
+        if (auto *files = qobject_cast<QFileDialog *>(dialog)) {
+            files->setOption(QFileDialog::DontConfirmOverwrite);
+            files->selectFile(path);
+        }
+        dialog->accept(); // QFileDialog::accept, through the public base
+    };
 }
 
 void DialogCloser::poll()

@@ -41,6 +41,11 @@ public:
     void answerNext(const QString &className, Answer answer);
     // The next message box is closed with the button that shows this text.
     void clickNext(const QString &buttonText);
+    // An answer for a file dialog: the path is chosen as if typed, and the dialog accepted;
+    // a save dialog replaces an existing file without asking (the question would be a
+    // dialog inside this answer, which the closer cannot reach).
+    static Answer chooseFile(const QString &path);
+
     // Every dialog is shown to `inspect` before it is answered or closed.
     void inspectEach(Answer inspect) { m_inspect = std::move(inspect); }
 
