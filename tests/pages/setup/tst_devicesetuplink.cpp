@@ -93,7 +93,8 @@ void tst_DeviceSetupLink::hostInstanceSendsTheVolumePagesMaxima()
     FormDeviceSetup *host = pageFormDeviceSetup;
     FormDeviceSetup *visible = visibleInstance(editor);
     QVERIFY(host && visible && host != visible);
-    QCOMPARE(visible->parentWidget(), static_cast<QWidget *>(pageFormSystemSetup));
+    // The system setup page's first tab holds it.
+    QCOMPARE(visible->parentWidget(), pageFormSystemSetup->findChild<QWidget *>(QStringLiteral("tab_2")));
     QCOMPARE(visible->geometry(), QRect(54, 54, 726, 331));
     const int visibleBefore = visible->setting(which);
     const double visibleShown = visible->findChild<QDoubleSpinBox *>(box)->value();
