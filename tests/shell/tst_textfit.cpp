@@ -22,6 +22,7 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
@@ -55,6 +56,24 @@ void checkEveryTab(TextFitCheck &check, QWidget *window)
         pageFormSystemSetup->findChild<QPushButton *>(QLatin1String(change))->click();
         settle();
     }
+
+    // The lock tab of a locked device: the cover, the closed padlock and "Unlock"; a lock
+    // without options first, for its box.
+    tabs->setCurrentIndex(FormSystemSetup::TAB_LOCK);
+    const auto press = [](const char *name) {
+        pageFormSystemSetup->findChild<QAbstractButton *>(QLatin1String(name))->click();
+        settle();
+    };
+    auto *password = pageFormSystemSetup->findChild<QLineEdit *>(QStringLiteral("lineEdit"));
+    press("btn_lock");
+    press("checkBox_SelectAll");
+    QTest::keyClicks(password, QStringLiteral("ab"));
+    press("btn_lock");
+    QVERIFY(!pageFormSystemSetup->findChild<QWidget *>(QStringLiteral("btn_unlock"))->isHidden());
+    check.checkTree(window);
+    QTest::keyClicks(password, QStringLiteral("ab"));
+    press("btn_unlock");
+    QVERIFY(pageFormSystemSetup->findChild<QWidget *>(QStringLiteral("btn_unlock"))->isHidden());
     tabs->setCurrentIndex(0);
 }
 
@@ -143,6 +162,8 @@ void tst_TextFit::everyTextFitsAndReads()
         check.checkTree(window);
         if (setupPage == SYSTEM_SETUP_PAGE)
             checkEveryTab(check, window);
+        if (QTest::currentTestFailed())
+            return;
         device->notifyRefresh(EV_SHOW_SYSTEM_SETUP, setupPage, 0);
     }
 
