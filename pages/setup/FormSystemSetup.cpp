@@ -28,15 +28,13 @@ constexpr unsigned LOCK_SETTLE_MS = 300;
 constexpr unsigned UNLOCK_SETTLE_MS = 180;
 constexpr unsigned STATE_READ_MS = 180;
 
-// Rows the panel never loads: their boxes keep the 0x50 the form gives them, and every
-// write and save carries that value whatever the device or a file held.
-constexpr int FIXED_CODE = 0x50;
-
 // Where each row of a table is edited. Rows without a box keep what the table holds.
 struct CodeBox
 {
     int row;
     CHEXSpinBox *Ui_Form::*box;
+    // A box the page never loads: it keeps the 0x50 the form gives it, and every write and
+    // save carries that value whatever the device or a file held.
     bool fixed;
 };
 
