@@ -15,7 +15,6 @@
 using devsim::Fault;
 
 namespace {
-constexpr unsigned char CODE_CONNECT = 2;
 constexpr unsigned char CODE_DISCONNECT = 3;
 constexpr unsigned char CODE_BAND = 32;
 constexpr unsigned char CODE_READ_STATUS = 160;

@@ -34,6 +34,15 @@ struct Outcome
     bool linkLost = false; // the engine announced one lost USB link
 };
 
+} // namespace connectfaults
+
+// Declared before the row helpers below put them into test data.
+Q_DECLARE_METATYPE(connectfaults::Place)
+Q_DECLARE_METATYPE(connectfaults::Outcome)
+Q_DECLARE_METATYPE(devsim::Fault)
+
+namespace connectfaults {
+
 constexpr int CODE_CONNECT = 2;
 constexpr int CODE_DISCONNECT = 3;
 constexpr int CODE_READ_RS232 = 215;
@@ -141,7 +150,3 @@ inline void runRow(EditorFixture::Transport transport)
 }
 
 } // namespace connectfaults
-
-Q_DECLARE_METATYPE(connectfaults::Place)
-Q_DECLARE_METATYPE(connectfaults::Outcome)
-Q_DECLARE_METATYPE(devsim::Fault)

@@ -8,7 +8,7 @@
 
 // Listener of a protocol engine that keeps a copy of every finished record (and frees the
 // record, as every listener must). Called on the engine's worker thread.
-class RecordingListener : public IProtocolEvent
+class RecordingListener final : public IProtocolEvent
 {
 public:
     void onCommandDone(CommandPacket *packet) override;
