@@ -214,6 +214,7 @@ private slots:
     void lockWithoutOptionsSendsNothing_data();
     void lockWithoutOptionsSendsNothing();
     void lockOfflineDoesNothing();
+    void secondLockWhileOneRunsIsIgnored();
     void connectReplyShowsTheLockState_data();
     void connectReplyShowsTheLockState();
     void selectAllAndItsOptions();
@@ -697,6 +698,20 @@ void SystemSetupPageTest::lockOfflineDoesNothing()
     QTest::qWait(100);
     QCOMPARE(m_closer->count(), 0);
     QCOMPARE(device().receivedCount(), 0);
+    QCOMPARE(m_editor->model()->busyState(), 0);
+}
+
+// The waits of a lock let events in, a click among them; the record must go once.
+void SystemSetupPageTest::secondLockWhileOneRunsIsIgnored()
+{
+    goOnline();
+    checkBox("checkBox_micvol")->click();
+    QTimer::singleShot(50, this, [this] { button("btn_lock")->click(); });
+    QTimer::singleShot(100, this, [this] { button("btn_unlock")->click(); });
+    button("btn_lock")->click();
+    QTRY_COMPARE(device().receivedCount(2), 2);
+    QTest::qWait(300);
+    QCOMPARE(device().receivedCodes(), (QList<int>{16, 2, 2}));
     QCOMPARE(m_editor->model()->busyState(), 0);
 }
 
