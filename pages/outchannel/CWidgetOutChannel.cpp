@@ -1,5 +1,6 @@
 #include "pages/outchannel/CWidgetOutChannel.h"
 
+#include "app/AskYesNo.h"
 #include "app/CNOVARIK.h"
 #include "app/DelayMs.h"
 #include "app/PagePointers.h"
@@ -649,15 +650,10 @@ void CWidgetOutChannel::on_ButtonMicLink_clicked(bool)
 void CWidgetOutChannel::on_btnOutEQReset_clicked()
 {
     const bool zh = m_device->isChineseUi();
-    QMessageBox box(QMessageBox::Warning, uiText(zh, "Reset", "复位"),
-                    uiText(zh, "Do you Reset all filter?", "需要复位所有的滤波器吗?"), QMessageBox::NoButton, this,
-                    Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-    QAbstractButton *yes = box.addButton(uiText(zh, "Yes", "是"), QMessageBox::AcceptRole);
-    box.addButton(uiText(zh, "No", "否"), QMessageBox::RejectRole);
-    box.exec();
+    const bool confirmed = askYesNo(this, zh, "Reset", "复位", "Do you Reset all filter?", "需要复位所有的滤波器吗?");
 
     bool cursorSet = false;
-    if (box.clickedButton() == yes) {
+    if (confirmed) {
         m_device->setBusyState(BUSY);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         cursorSet = true;

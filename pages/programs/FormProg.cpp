@@ -1,5 +1,6 @@
 #include "pages/programs/FormProg.h"
 
+#include "app/AskYesNo.h"
 #include "app/CNOVARIK.h"
 #include "app/DelayMs.h"
 #include "app/UiText.h"
@@ -404,15 +405,9 @@ void FormProg::prepareProgress(const QString &label, const QString &title)
     progress->setWindowFlags(Qt::ToolTip);
 }
 
-bool FormProg::askToDelete(const QString &english, const QString &chinese)
+bool FormProg::askToDelete(const char *english, const char *chinese)
 {
-    const bool inChinese = appObject->m_device->isChineseUi();
-    QMessageBox box(QMessageBox::Warning, inChinese ? QStringLiteral("删除") : QStringLiteral("Delete"),
-                    inChinese ? chinese : english, QMessageBox::NoButton, this);
-    QPushButton *yes = box.addButton(inChinese ? QStringLiteral("是") : QStringLiteral("Yes"), QMessageBox::AcceptRole);
-    box.addButton(inChinese ? QStringLiteral("否") : QStringLiteral("No"), QMessageBox::RejectRole);
-    box.exec();
-    return box.clickedButton() == yes;
+    return askYesNo(this, appObject->m_device->isChineseUi(), "Delete", "删除", english, chinese);
 }
 
 void FormProg::warnDataError()
@@ -495,7 +490,7 @@ void FormProg::on_btn_deleta_a_clicked()
         return;
     procedureRunning = true;
     const int program = selectedProgram();
-    if (askToDelete(QStringLiteral("Do you Delete this program?"), QStringLiteral("你想删除程式?"))) {
+    if (askToDelete("Do you Delete this program?", "你想删除程式?")) {
         device->deleteProgram(static_cast<unsigned char>(program));
         device->readProgramName(static_cast<unsigned char>(program));
     }
@@ -508,7 +503,7 @@ void FormProg::on_btn_delete_all_clicked()
     if (device->isOnline() < 1 || procedureRunning)
         return;
     procedureRunning = true;
-    if (askToDelete(QStringLiteral("Delete All program?"), QStringLiteral("删除全部程式?"))) {
+    if (askToDelete("Delete All program?", "删除全部程式?")) {
         const bool chinese = device->isChineseUi();
         prepareProgress(uiText(chinese, "Delete All program.", "删除全部程式。"), uiText(chinese, "Delete", "删除"));
         progress->setValue(0);

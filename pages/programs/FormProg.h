@@ -96,7 +96,7 @@ private:
     void takeIntoImage(int program);
     void takeName(int program);
     void prepareProgress(const QString &label, const QString &title);
-    bool askToDelete(const QString &english, const QString &chinese);
+    bool askToDelete(const char *english, const char *chinese);
     void warnDataError();
 
     Ui::FormProg *ui;

@@ -1,0 +1,8 @@
+#pragma once
+
+class QWidget;
+
+// A modal question with the warning icon and the buttons "Yes" and "No" ("是", "否") in
+// the given language; true only when the user chose "Yes" (closing the box says no).
+bool askYesNo(QWidget *parent, bool chinese, const char *englishTitle, const char *chineseTitle,
+              const char *englishText, const char *chineseText);
