@@ -1,84 +1,13 @@
 #include "DeviceEmulator.h"
+#include "EmulatorLayout.h"
 
 #include <algorithm>
 
 namespace devsim {
 
+using namespace layout;
+
 namespace {
-
-// Command codes the device acts on.
-enum : std::uint8_t {
-    C_SPARE_QUERY_0 = 0,
-    C_PING = 1,
-    C_CONNECT = 2,
-    C_DISCONNECT = 3,
-    C_SEND_CHECK = 5,
-    C_PANEL_LOCK = 16,
-    C_LOGO_PAGE = 18,
-    C_BAND = 32,
-    C_EQ_SWITCH = 33,
-    C_BAND_GAIN = 34,
-    C_MIC = 64,
-    C_EFFECT = 65,
-    C_MUSIC = 80,
-    C_MAIN = 81,
-    C_SUB = 82,
-    C_CENTER = 83,
-    C_SURROUND = 84,
-    C_READ_STATUS = 160,
-    C_SYSTEM_PARAM = 209,
-    C_WRITE_SETUP = 210,
-    C_READ_SETUP = 211,
-    C_WRITE_IR = 212,
-    C_READ_IR = 213,
-    C_WRITE_RS232 = 214,
-    C_READ_RS232 = 215,
-    C_ACKED_PARAM = 217,
-    C_READ_BLOCK64 = 219,
-    C_WRITE_PAGE = 240,
-    C_READ_PAGE = 241,
-    C_SAVE_PROGRAM = 242,
-    C_RECALL_PROGRAM = 243,
-    C_DELETE_PROGRAM = 244,
-    C_READ_NAME = 246,
-    C_SET_RECALL_VOLUME = 247,
-    C_GET_RECALL_VOLUME = 248,
-};
-
-// Where a channel's record lies in a program image: the filter fields (HPF frequency at
-// +0, HPF slope +2, LPF frequency +3, LPF slope +5), the all-bypass byte and the first
-// band (6 bytes each). Output channels have a sing and a dance record.
-struct ChannelRecord
-{
-    int filters;
-    int allBypass;
-    int firstBand;
-};
-struct ChannelLayout
-{
-    ChannelRecord sing;
-    ChannelRecord dance; // same as sing for channels without a dance bank
-    int bands;
-};
-
-constexpr ChannelLayout CHANNELS[12] = {
-    {{41, 1988, 518}, {41, 1988, 518}, 15},      // 0 mic A
-    {{67, 1989, 638}, {67, 1989, 638}, 15},      // 1 mic B
-    {{204, 1991, 848}, {204, 1991, 848}, 10},    // 2 music L
-    {{231, 1992, 968}, {231, 1992, 968}, 10},    // 3 music R
-    {{346, 1997, 1448}, {359, 1998, 1508}, 3},   // 4 subwoofer
-    {{387, 1999, 1568}, {400, 2000, 1658}, 3},   // 5 centre
-    {{94, 1990, 758}, {94, 1990, 758}, 5},       // 6 echo
-    {{262, 1993, 1088}, {276, 1994, 1178}, 10},  // 7 main L
-    {{305, 1995, 1268}, {318, 1996, 1358}, 10},  // 8 main R
-    {{428, 2001, 1748}, {442, 2002, 1808}, 5},   // 9 surround L
-    {{471, 2003, 1868}, {484, 2004, 1928}, 5},   // 10 surround R
-    {{2651, 2650, 2560}, {2651, 2650, 2560}, 5}, // 11 reverb
-};
-
-constexpr int SYSTEM_PARAMS_OFFSET = 2090;
-constexpr int DANCE_MODE_PARAM = 14;
-constexpr int CHECK_OFFSET = 2686;
 
 // A new device's channel records: filters wide open (HPF at 19.3 Hz, LPF at 21.2 kHz) with
 // the first slope code (12 dB Bessel), every band flat. The band frequencies are indexes
@@ -317,6 +246,7 @@ void DeviceEmulator::resetLocked()
     m_panelLock.fill(0);
     m_logo.assign(LOGO_PAGE_COUNT, QByteArray(PAGE_SIZE, '\0'));
     m_eqMode.fill(0);
+    m_musicParams.fill(0);
     m_rules.clear();
     m_overrides.clear();
     m_log.clear();
@@ -511,11 +441,14 @@ QByteArray DeviceEmulator::answer(std::uint8_t code, const QByteArray &payload, 
     case C_SURROUND:
         applyLink(code, payload);
         applyFilter(code, payload);
+        if (code == C_MUSIC)
+            storeMusicParam(payload);
         return {};
     case C_READ_STATUS:
         return bytesOf(m_status.data(), 2);
     case C_SYSTEM_PARAM:
-        storeSystemParam(u8(payload, 0), u8(payload, 1));
+        if (!runBankCopy(payload))
+            storeSystemParam(u8(payload, 0), u8(payload, 1));
         return {};
     case C_WRITE_SETUP:
         for (int i = 0; i < std::min<int>(SETUP_SIZE, payload.size()); ++i)

@@ -131,6 +131,8 @@ public:
     bool isPanelLocked() const;
     QByteArray logoPage(int page) const;
     int eqMode(int channel) const;
+    // The last value of a two-byte music module parameter (id, value).
+    std::uint8_t musicParam(int id) const;
 
 private:
     struct Rule
@@ -158,6 +160,12 @@ private:
     void storeEffectParam(int id, std::uint8_t value);
     // Recalls a stored program into the current one, as the recall-volume mode allows.
     void recallProgram(int program);
+    // Music parameters of the music and volume pages, kept where a program read returns
+    // them (EmulatorMusic.cpp).
+    void storeMusicParam(const QByteArray &payload);
+    // True when the system parameter was the bank copy, which the device runs and does
+    // not store.
+    bool runBankCopy(const QByteArray &payload);
     bool danceBank() const;
     std::optional<Rule> takeRule(std::uint8_t code, const QByteArray &payload);
     void resetLocked();
@@ -180,6 +188,7 @@ private:
     std::array<std::uint8_t, 8> m_panelLock{};
     std::vector<QByteArray> m_logo;
     std::array<std::uint8_t, 12> m_eqMode{};
+    std::array<std::uint8_t, 256> m_musicParams{};
     QList<Rule> m_rules;
     QList<QPair<int, QByteArray>> m_overrides;
     QList<ReceivedCommand> m_log;

@@ -19,6 +19,7 @@ struct EffectImageByte
     int imageByte;
 };
 constexpr EffectImageByte EFFECT_IMAGE_BYTES[] = {
+    {0, 92},   // effect volume
     {1, 93},   // direct level
     {7, 100},  // direct phase
     {16, 119}, // echo volume

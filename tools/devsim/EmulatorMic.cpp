@@ -23,6 +23,8 @@ constexpr MicImageByte MIC_IMAGE_BYTES[] = {
     {11, 49}, // feedback suppression, both microphones
     {6, 50},  // voice optimisation mode
     {7, 76},  // enhance
+    {32, 16}, // microphone master volume
+    {5, 49},  // feedback suppression level of the master volume strip
 };
 
 } // namespace
