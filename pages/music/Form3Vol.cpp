@@ -1,12 +1,14 @@
 #include "pages/music/Form3Vol.h"
 
 #include "app/CNOVARIK.h"
+#include "app/PagePointers.h"
 #include "app/PendingSends.h"
 #include "app/UiText.h"
 #include "device/IDEVICE.h"
 #include "device/PageEvents.h"
 #include "device/PanelLock.h"
 #include "device/ProgramImage.h"
+#include "pages/setup/FormDeviceSetup.h"
 #include "ui_Form3Vol.h"
 
 #include <QLocale>
@@ -150,6 +152,32 @@ void Form3Vol::on_comboBox_FBX_currentIndexChanged(int index)
     PendingSends::raise(m_fbxPending);
 }
 
+void Form3Vol::on_MAXSlider_valueChanged(int value)
+{
+    maximumEdited(MUSIC, value);
+}
+
+void Form3Vol::on_MAXSlider_2_valueChanged(int value)
+{
+    maximumEdited(MIC, value);
+}
+
+void Form3Vol::on_MAXSlider_3_valueChanged(int value)
+{
+    maximumEdited(EFFECT, value);
+}
+
+// The maxima belong to the device setup: it stores and sends them, and its announcement
+// brings the new maximum back here.
+void Form3Vol::maximumEdited(Volume volume, int value)
+{
+    static constexpr int WHICH[VOLUMES] = {FormDeviceSetup::MAX_MUSIC, FormDeviceSetup::MAX_MICROPHONE,
+                                           FormDeviceSetup::MAX_EFFECT};
+    if (m_showing || !m_rows[volume].maxSlider->hasFocus() || !pageFormDeviceSetup || value < 0)
+        return;
+    pageFormDeviceSetup->setMaxVolume(WHICH[volume], static_cast<unsigned char>(std::min(value, 255)));
+}
+
 void Form3Vol::music_dec_slot()
 {
     step(MUSIC, -1);
@@ -223,11 +251,12 @@ void Form3Vol::onRefresh(int cmd, int arg1, int arg2)
         break;
     case EV_PROGRAM_LOADED:
         // The controls change on the device setup's next apply, which brings the maxima
-        // of this program first.
-        m_musicVol = std::min(programImage[IMAGE_MUSIC_VOLUME], m_musicMax);
-        m_micVol = std::min(programImage[IMAGE_MIC_VOLUME], m_micMax);
+        // of this program; the maxima held now may be the last program's, so they limit
+        // nothing yet.
+        m_musicVol = programImage[IMAGE_MUSIC_VOLUME];
+        m_micVol = programImage[IMAGE_MIC_VOLUME];
         m_fbxLevel = programImage[IMAGE_FBX_LEVEL];
-        m_effectVol = std::min(programImage[IMAGE_EFFECT_VOLUME], m_effectMax);
+        m_effectVol = programImage[IMAGE_EFFECT_VOLUME];
         break;
     case EV_SETTING_CHANGED:
         if (arg2 == ITEM_MIC_MAXIMUM || arg2 == ITEM_MIC_MAXIMUM_TOO)
@@ -284,6 +313,10 @@ void Form3Vol::showValues()
         return;
     if (m_fbxLevel > FBX_TOP)
         m_fbxLevel = 0;
+    // A loaded volume above its maximum is shown and kept at the maximum, as a lowered
+    // maximum does.
+    for (const VolumeRow &row : m_rows)
+        *row.value = std::min(*row.value, *row.maximum);
     QScopedValueRollback<bool> showing(m_showing, true);
     ui->comboBox_FBX->setCurrentIndex(m_fbxLevel);
     showVolume(EFFECT);

@@ -60,6 +60,9 @@ private slots:
     void on_spinBox_mikevol_valueChanged(double value);
     void on_spinBox_effectvol_valueChanged(double value);
     void on_comboBox_FBX_currentIndexChanged(int index);
+    void on_MAXSlider_valueChanged(int value);
+    void on_MAXSlider_2_valueChanged(int value);
+    void on_MAXSlider_3_valueChanged(int value);
 
 private:
     enum Volume { MUSIC, MIC, EFFECT, VOLUMES };
@@ -80,6 +83,7 @@ private:
 
     void sliderEdited(Volume volume, int value);
     void boxEdited(Volume volume, double db);
+    void maximumEdited(Volume volume, int value);
     void step(Volume volume, int delta);
     void showVolume(Volume volume);
     void takeMaximum(Volume volume, int maximum);
