@@ -153,6 +153,8 @@ private:
     // The panel lock record (EmulatorLock.cpp): the lock keeps its password.
     QByteArray answerPanelLock(const QByteArray &payload);
     QByteArray bytesOfLock() const;
+    // Level and phase parameters of the output modules (EmulatorOutputs.cpp).
+    void applyOutputParam(std::uint8_t code, const QByteArray &payload);
     void storeSystemParam(int id, std::uint8_t value);
     // Microphone and effect modules (EmulatorMic.cpp, EmulatorEffects.cpp).
     QByteArray answerMic(const QByteArray &payload);
