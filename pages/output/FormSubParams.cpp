@@ -1,18 +1,95 @@
 #include "pages/output/FormSubParams.h"
 
 #include "app/CNOVARIK.h"
+#include "app/UiText.h"
+#include "controls/SpinBoxText.h"
 #include "device/IDEVICE.h"
+#include "device/PageEvents.h"
+#include "device/ProgramImage.h"
+
+#include <QDebug>
+#include <QSignalBlocker>
+
+#include <algorithm>
+
+using namespace AuxPairPage;
+
+namespace {
+
+constexpr int COMP_SWITCH_BYTE = 2047;
+constexpr int COMP_THRESHOLD_BYTE = 2048;
+constexpr int COMP_RATIO_BYTE = 2049;
+constexpr int SUB_VOLUME_LIMIT_ITEM = 4;
+constexpr float BANK_VOLUME_FLOOR_DB = 20.5f;
+
+const QString kBankButtonUp = QStringLiteral("image: url(:/wy/Wy/sub_pop.png);");
+const QString kBankButtonDown = QStringLiteral("image: url(:/wy/Wy/sub_down.png);");
+
+bool shortPanel(int mode)
+{
+    return mode == 0 || mode == 3;
+}
+
+void setEnabledOnce(QWidget *widget, bool enabled)
+{
+    if (widget->isEnabled() != enabled)
+        widget->setEnabled(enabled);
+}
+
+} // namespace
 
 FormSubParams::FormSubParams(QWidget *parent) : QWidget(parent)
 {
-    appObject->m_device->attach(this);
+    setupUi(this);
+    // A widget class of its own paints its style sheet's background only when asked to.
+    setAttribute(Qt::WA_StyledBackground);
+    useCLocale(this);
+    Compwidget->thresholdMax = 0.0f;
+    Compwidget->update();
+    Compwidget->thresholdMin = -40.0f;
+    Compwidget->update();
+    Compwidget->ratioHandleOn = 1;
+    Compwidget->update();
+
+    m_rows[ROW_OUTPUT] = {sldr_outputgain, spinBox_outputgain, &m_outputVol, &m_outputPending};
+    m_rows[ROW_DIRECT] = {sldr_directgain, spinBox_direct_gain, &m_directVol, &m_directPending};
+    m_rows[ROW_EFFECT] = {sldr_effect, spinBox_effect, &m_effectVol, &m_effectPending};
+    m_rows[ROW_REVERB] = {sldr_effrev, spinBox_effrev, &m_reverbVol, &m_reverbPending};
+    m_rows[ROW_MUSIC] = {sldr_musicgain, spinBox_music_gain, &m_musicVol, &m_musicPending};
+
+    for (const VolumeRow &row : m_rows)
+        connect(row.box, &QAbstractSpinBox::editingFinished, this, [row] { row.boxFinished(); });
+
+    IDEVICE *device = appObject->m_device;
+    device->attach(this);
     connect(this, &FormSubParams::notifyRefresh, this, &FormSubParams::onRefresh);
     connect(this, &FormSubParams::notifyTimeOut, this, &FormSubParams::onTimeOut);
+
+    updateWidgets();
+    for (QWidget *cover : {static_cast<QWidget *>(groupBox_limit), THR_param, THR_DanceAuto, THR_subvol})
+        cover->hide();
+    pushButton_sing->setChecked(true);
+    pushButton_dance->setChecked(false);
+    THR_DanceAuto->setGeometry(0, 0, 290, 330);
+    THR_param->setGeometry(0, 50, 290, 283);
+    THR_subvol->setGeometry(0, 0, 290, 50);
+    setSubMode(m_subMode);
+    connect(spinbox_comp_threshold, &QAbstractSpinBox::editingFinished, this, [this] {
+        const QSignalBlocker boxQuiet(spinbox_comp_threshold);
+        spinbox_comp_threshold->setValue(thresholdDb(m_compThreshold));
+    });
+    m_chinese = device->isChineseUi() ? 1 : 0;
+    retranslate();
 }
 
 FormSubParams::~FormSubParams()
 {
+    // Off the model's list first: no event may reach a page being taken apart.
     appObject->m_device->detach(this);
+    // A control that loses the focus while it is destroyed reports its value; by then
+    // this page is gone.
+    for (QWidget *control : findChildren<QWidget *>())
+        control->disconnect(this);
 }
 
 void FormSubParams::refresh(int cmd, int arg1, int arg2)
@@ -20,20 +97,450 @@ void FormSubParams::refresh(int cmd, int arg1, int arg2)
     emit notifyRefresh(cmd, arg1, arg2);
 }
 
-void FormSubParams::timeOut()
+// ---- what the page shows ----
+
+void FormSubParams::updateWidgets()
 {
-    emit notifyTimeOut();
+    showCompressor();
+    showPhase();
+    {
+        const QSignalBlocker sliderQuiet(sldr_delay);
+        const QSignalBlocker boxQuiet(spinBox_delay);
+        sldr_delay->setValue(m_delay);
+        spinBox_delay->setValue(m_delay / 10.0);
+    }
+    showVolumes();
 }
 
-void FormSubParams::onRefresh(int, int, int)
+void FormSubParams::showVolumes()
 {
+    for (const VolumeRow &row : m_rows)
+        row.show();
+}
+
+void FormSubParams::showPhase()
+{
+    btn_phase_0->setChecked(m_phase == 0);
+    btn_phase_180->setChecked(m_phase != 0);
+}
+
+void FormSubParams::showCompressor()
+{
+    const QSignalBlocker thresholdSliderQuiet(slider_comp_threshold);
+    const QSignalBlocker thresholdBoxQuiet(spinbox_comp_threshold);
+    const QSignalBlocker ratioSliderQuiet(slider_comp_ratio);
+    const QSignalBlocker ratioListQuiet(spinbox_comp_ratio);
+    Compwidget->threshold = static_cast<float>(thresholdDb(m_compThreshold));
+    Compwidget->update();
+    spinbox_comp_threshold->setValue(thresholdDb(m_compThreshold));
+    slider_comp_threshold->setValue(m_compThreshold);
+    Compwidget->ratioIndex = m_compRatio;
+    Compwidget->update();
+    btn_comp_off->setChecked(m_compOn == 0);
+    btn_comp_on->setChecked(m_compOn != 0);
+    slider_comp_ratio->setValue(m_compRatio);
+    // The list holds the first seven of the curve's ratios; a higher index selects none.
+    spinbox_comp_ratio->setCurrentIndex(m_compRatio < spinbox_comp_ratio->count() ? m_compRatio : -1);
+}
+
+void FormSubParams::setSubMode(int mode)
+{
+    const bool shortRows = shortPanel(mode);
+    const bool zh = chinese();
+    if (shortRows) {
+        label_6->setText(uiText(zh, "Subwoofer\nVolume", "超低\n音量"));
+        label_8->setText(uiText(zh, "Effect\nVolume", "效果\n音量"));
+    } else {
+        label_6->setText(uiText(zh, "SR\nVolume", "环绕右\n音量"));
+        label_8->setText(uiText(zh, "Echo\nVolume", "回声\n音量"));
+    }
+    // Without the reverb row the music row moves up into its place, inside the shorter
+    // area the page host gives the page in these modes.
+    const int musicY = shortRows ? 145 : 190;
+    groupBox_3->setGeometry(0, 0, 283, shortRows ? 194 : 326);
+    widget_2->setGeometry(10, 5, 265, shortRows ? 182 : 228);
+    label_9->move(label_9->x(), musicY - 5);
+    sldr_musicgain->move(sldr_musicgain->x(), musicY);
+    spinBox_music_gain->move(spinBox_music_gain->x(), musicY);
+    for (QWidget *reverbRow : {static_cast<QWidget *>(label_17), static_cast<QWidget *>(sldr_effrev),
+                               static_cast<QWidget *>(spinBox_effrev)})
+        reverbRow->setVisible(!shortRows);
+}
+
+void FormSubParams::retranslate()
+{
+    const bool zh = chinese();
+    groupBox_comp->setTitle(uiText(zh, "Compressor", "压缩"));
+    crat->setText(uiText(zh, "Ratio", "比例"));
+    cthr->setText(uiText(zh, "Threshold", "阀值"));
+    catt->setText(uiText(zh, "Attack time", "上冲时间"));
+    crel->setText(uiText(zh, "Release time", "释放时间"));
+    btn_comp_on->setText(uiText(zh, "ON", "开"));
+    btn_comp_off->setText(uiText(zh, "OFF", "关"));
+    groupBox_limit->setTitle(uiText(zh, "Limit", "压限"));
+    lthr->setText(uiText(zh, "Threshold", "阀值"));
+    latt->setText(uiText(zh, "Attack time", "上冲时间"));
+    lrel->setText(uiText(zh, "Release time", "释放时间"));
+    lhol->setText(uiText(zh, "Hold time", "保持时间"));
+    btn_limit_on->setText(uiText(zh, "ON", "开"));
+    btn_limit_off->setText(uiText(zh, "OFF", "关"));
+    groupBox_phase->setText(uiText(zh, "Phase", "相位"));
+    label_delay->setText(uiText(zh, "Delay", "延时"));
+    label_7->setText(uiText(zh, "Direct\nVolume", "直达声\n音量"));
+    label_17->setText(uiText(zh, "Reverb\nVolume", "混响\n音量"));
+    label_9->setText(uiText(zh, "Music\nVolume", "音乐\n音量"));
+    for (const VolumeRow &row : m_rows)
+        row.box->setSpecialValueText(uiText(zh, "Mute", "静音"));
+    setSubMode(m_subMode);
+    styleCaptions({label_6, label_7, label_8, label_9, label_17}, zh);
+}
+
+// ---- value slots ----
+
+void FormSubParams::on_sldr_outputgain_valueChanged(int)
+{
+    m_rows[ROW_OUTPUT].sliderEdited();
+}
+
+void FormSubParams::on_sldr_directgain_valueChanged(int)
+{
+    m_rows[ROW_DIRECT].sliderEdited();
+}
+
+void FormSubParams::on_sldr_musicgain_valueChanged(int)
+{
+    m_rows[ROW_MUSIC].sliderEdited();
+}
+
+void FormSubParams::on_sldr_effect_valueChanged(int)
+{
+    m_rows[ROW_EFFECT].sliderEdited();
+}
+
+void FormSubParams::on_sldr_effrev_valueChanged(int)
+{
+    m_rows[ROW_REVERB].sliderEdited();
+}
+
+void FormSubParams::on_spinBox_outputgain_valueChanged(double)
+{
+    m_rows[ROW_OUTPUT].boxEdited();
+}
+
+void FormSubParams::on_spinBox_direct_gain_valueChanged(double)
+{
+    m_rows[ROW_DIRECT].boxEdited();
+}
+
+void FormSubParams::on_spinBox_music_gain_valueChanged(double)
+{
+    m_rows[ROW_MUSIC].boxEdited();
+}
+
+void FormSubParams::on_spinBox_effect_valueChanged(double)
+{
+    m_rows[ROW_EFFECT].boxEdited();
+}
+
+void FormSubParams::on_spinBox_effrev_valueChanged(double)
+{
+    m_rows[ROW_REVERB].boxEdited();
+}
+
+void FormSubParams::on_btn_phase_0_clicked(bool)
+{
+    m_phase = btn_phase_0->isChecked() ? 0 : 1;
+    btn_phase_180->setChecked(!btn_phase_0->isChecked());
+    raisePending(m_phasePending);
+}
+
+void FormSubParams::on_btn_phase_180_clicked(bool)
+{
+    m_phase = btn_phase_180->isChecked() ? 1 : 0;
+    btn_phase_0->setChecked(!btn_phase_180->isChecked());
+    raisePending(m_phasePending);
+}
+
+void FormSubParams::on_sldr_delay_valueChanged(int value)
+{
+    if (!sldr_delay->hasFocus())
+        return;
+    m_delay = static_cast<unsigned char>(value);
+    const QSignalBlocker boxQuiet(spinBox_delay);
+    spinBox_delay->setValue(value / 10.0);
+}
+
+void FormSubParams::on_spinBox_delay_valueChanged(double value)
+{
+    if (!spinBox_delay->hasFocus())
+        return;
+    m_delay = static_cast<unsigned char>(std::clamp(tenthsRaw(value), 0, 255));
+    const QSignalBlocker sliderQuiet(sldr_delay);
+    sldr_delay->setValue(m_delay);
+}
+
+void FormSubParams::on_slider_comp_threshold_valueChanged(int value)
+{
+    if (!slider_comp_threshold->hasFocus())
+        return;
+    m_compThreshold = static_cast<unsigned char>(value);
+    Compwidget->threshold = static_cast<float>(thresholdDb(m_compThreshold));
+    Compwidget->update();
+    const QSignalBlocker boxQuiet(spinbox_comp_threshold);
+    spinbox_comp_threshold->setValue(thresholdDb(m_compThreshold));
+}
+
+void FormSubParams::on_spinbox_comp_threshold_valueChanged(double value)
+{
+    if (!spinbox_comp_threshold->hasFocus())
+        return;
+    m_compThreshold = static_cast<unsigned char>(std::clamp(thresholdRaw(value), 0, 255));
+    const QSignalBlocker sliderQuiet(slider_comp_threshold);
+    slider_comp_threshold->setValue(m_compThreshold);
+    Compwidget->threshold = static_cast<float>(thresholdDb(m_compThreshold));
+    Compwidget->update();
+    // The box shows the stored step once the user is done typing (see VolumeRow).
+}
+
+void FormSubParams::on_slider_comp_ratio_valueChanged(int value)
+{
+    if (!slider_comp_ratio->hasFocus())
+        return;
+    m_compRatio = static_cast<unsigned char>(value);
+    const QSignalBlocker listQuiet(spinbox_comp_ratio);
+    spinbox_comp_ratio->setCurrentIndex(m_compRatio);
+    Compwidget->ratioIndex = m_compRatio;
+    Compwidget->update();
+}
+
+void FormSubParams::on_spinbox_comp_ratio_currentIndexChanged(int index)
+{
+    if (!spinbox_comp_ratio->hasFocus() || index < 0)
+        return;
+    m_compRatio = static_cast<unsigned char>(index);
+    const QSignalBlocker sliderQuiet(slider_comp_ratio);
+    slider_comp_ratio->setValue(m_compRatio);
+    Compwidget->ratioIndex = m_compRatio;
+    Compwidget->update();
+}
+
+void FormSubParams::on_btn_comp_on_clicked(bool)
+{
+    m_compOn = btn_comp_on->isChecked() ? 1 : 0;
+}
+
+void FormSubParams::on_btn_comp_off_clicked(bool)
+{
+    m_compOn = btn_comp_on->isChecked() ? 1 : 0;
+}
+
+void FormSubParams::on_spinbox_sub_sing_valueChanged(double value)
+{
+    if (spinbox_sub_sing->hasFocus())
+        m_subSingVol = static_cast<unsigned char>(
+            std::clamp(SpinBoxText::truncated((static_cast<float>(value) + BANK_VOLUME_FLOOR_DB) * 2.0f), 0, 255));
+}
+
+void FormSubParams::on_spinbox_sub_dance_valueChanged(double value)
+{
+    if (spinbox_sub_dance->hasFocus())
+        m_subDanceVol = static_cast<unsigned char>(
+            std::clamp(SpinBoxText::truncated((static_cast<float>(value) + BANK_VOLUME_FLOOR_DB) * 2.0f), 0, 255));
+}
+
+void FormSubParams::on_comboBox_sub_mode_currentIndexChanged(int index)
+{
+    if (!comboBox_sub_mode->hasFocus())
+        return;
+    m_operatingMode = index;
+    m_danceSelected = 1;
+}
+
+void FormSubParams::on_pushButton_dance_clicked()
+{
+    m_danceSelected = 1;
+}
+
+void FormSubParams::on_pushButton_sing_clicked()
+{
+    m_danceSelected = 0;
+}
+
+// ---- the tick ----
+
+void FormSubParams::timeOut()
+{
+    IDEVICE *device = appObject->m_device;
+    m_danceBank = programImage[ImageOffset::DANCE_MODE];
+    m_manual = programImage[ImageOffset::MANUAL_MODE];
+
+    const DeviceParams lock = device->deviceParams();
+    setShown(THR_param, lockCovers(lock, LOCK_OPTIONS_BYTE, LOCK_SUB_OTHER));
+    setShown(THR_DanceAuto, m_manual == 0);
+
+    updateBankButtons();
+
+    const unsigned char language = device->isChineseUi() ? 1 : 0;
+    if (language != m_chinese) {
+        m_chinese = language;
+        retranslate();
+    }
+
+    sendPendingValues();
 }
 
 void FormSubParams::onTimeOut()
 {
 }
 
-// Follows the volume strip's sing/dance switch once the page exists.
+void FormSubParams::updateBankButtons()
+{
+    if (comboBox_sub_mode->currentIndex() == 0) {
+        for (QPushButton *button : {pushButton_sing, pushButton_dance}) {
+            setSheet(button, kBankButtonUp);
+            setEnabledOnce(button, false);
+        }
+        return;
+    }
+    QPushButton *selected = m_danceSelected ? pushButton_dance : pushButton_sing;
+    QPushButton *other = m_danceSelected ? pushButton_sing : pushButton_dance;
+    setSheet(selected, kBankButtonDown);
+    setSheet(other, kBankButtonUp);
+    setEnabledOnce(selected, true);
+    setEnabledOnce(other, true);
+    selected->setChecked(true);
+    other->setChecked(false);
+    if (!pushButton_sing->isDown() && !pushButton_dance->isDown())
+        pushButton_dance->setChecked(true);
+}
+
+void FormSubParams::sendPendingValues()
+{
+    struct Pending
+    {
+        unsigned char &count;
+        const unsigned char &value;
+        const ValueBytes &bytes;
+    };
+    const Pending order[] = {
+        {m_phasePending, m_phase, PHASE},       {m_directPending, m_directVol, DIRECT},
+        {m_musicPending, m_musicVol, MUSIC},    {m_outputPending, m_outputVol, OUTPUT},
+        {m_effectPending, m_effectVol, EFFECT}, {m_reverbPending, m_reverbVol, REVERB},
+    };
+    for (const Pending &pending : order) {
+        if (!takePending(pending.count))
+            continue;
+        if (!sendValue(pending.bytes, pending.value))
+            return;
+    }
+}
+
+bool FormSubParams::sendValue(const ValueBytes &bytes, unsigned char value)
+{
+    IDEVICE *device = appObject->m_device;
+    const bool dance = m_danceBank == 1;
+    const bool phase = bytes.id == PHASE.id;
+
+    if (m_subMode == 0) {
+        // The surround link means nothing while the pair is a subwoofer and a centre.
+        device->sendSubParam(bytes.id, value);
+        programImage[dance ? bytes.subDance : bytes.subSing] = value;
+        return !(dance && phase);
+    }
+    if (pairLinked(m_subMode)) {
+        device->sendCenterParam(bytes.id, value);
+        writeLinked(bytes, value, dance);
+        device->notifyRefresh(EV_SUB_CENTER_CHANGED, 0, 0);
+        return true;
+    }
+    device->sendSubParam(bytes.id, value);
+    programImage[dance ? bytes.subDance : bytes.subSing] = value;
+    // In the dance bank the device takes these one per tick.
+    const bool onePerTick = bytes.id != OUTPUT.id && bytes.id != REVERB.id;
+    return !(dance && onePerTick);
+}
+
+// ---- events ----
+
+void FormSubParams::onRefresh(int cmd, int arg1, int arg2)
+{
+    m_danceBank = programImage[ImageOffset::DANCE_MODE];
+    m_manual = programImage[ImageOffset::MANUAL_MODE];
+
+    switch (cmd) {
+    case EV_CONNECTED: {
+        const DeviceParams lock = appObject->m_device->deviceParams();
+        setShown(THR_subvol, lockCovers(lock, LOCK_OPTIONS_BYTE, LOCK_SUB_VOLUME));
+        setShown(THR_DanceAuto, m_manual == 0);
+        break;
+    }
+    case EV_SETUP_APPLIED:
+        updateWidgets();
+        break;
+    case EV_PROGRAM_LOADED:
+        // The controls follow on the setup page's answer to the same load.
+        loadProgram();
+        break;
+    case EV_SPARE_472:
+        loadProgram();
+        updateWidgets();
+        break;
+    case EV_SETTING_CHANGED:
+        if (arg2 == SUB_VOLUME_LIMIT_ITEM) {
+            m_rows[ROW_OUTPUT].limit(arg1);
+            qDebug() << "arg1" << arg1;
+        }
+        break;
+    case EV_SUB_CENTER_CHANGED:
+        // A value still waiting here is the user's newer edit: the image holds the old one.
+        loadBankValues(true);
+        showVolumes();
+        break;
+    case EV_SUB_MODE_CHANGED:
+        m_subMode = arg2;
+        setSubMode(arg2);
+        if (arg1 == SUB_MODE_TAG && arg2 == 1 && programImage[ImageOffset::SURROUND_LINK] == 1) {
+            copyCentreVolumesToSub(danceBank());
+            loadBankValues(false);
+            showVolumes();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void FormSubParams::loadProgram()
+{
+    m_manual = programImage[ImageOffset::MANUAL_MODE];
+    m_compThreshold = programImage[COMP_THRESHOLD_BYTE];
+    m_compOn = programImage[COMP_SWITCH_BYTE];
+    m_compRatio = programImage[COMP_RATIO_BYTE];
+    m_delay = programImage[SUB_DELAY_BYTE];
+    m_danceBank = programImage[ImageOffset::DANCE_MODE];
+    loadBankValues(false);
+}
+
+void FormSubParams::loadBankValues(bool keepPending)
+{
+    const bool dance = danceBank();
+    const auto load = [dance, keepPending](unsigned char &value, unsigned char pending, const ValueBytes &bytes) {
+        if (!(keepPending && pending > 0))
+            value = programImage[dance ? bytes.subDance : bytes.subSing];
+    };
+    load(m_effectVol, m_effectPending, EFFECT);
+    load(m_reverbVol, m_reverbPending, REVERB);
+    load(m_outputVol, m_outputPending, OUTPUT);
+    load(m_directVol, m_directPending, DIRECT);
+    load(m_musicVol, m_musicPending, MUSIC);
+    load(m_phase, m_phasePending, PHASE);
+}
+
 void FormSubParams::changedance()
 {
+    m_manual = programImage[ImageOffset::MANUAL_MODE];
+    m_danceBank = programImage[ImageOffset::DANCE_MODE];
+    loadBankValues(false);
+    showPhase();
+    showVolumes();
 }

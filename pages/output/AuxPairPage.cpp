@@ -1,0 +1,179 @@
+#include "pages/output/AuxPairPage.h"
+
+#include "controls/SpinBoxText.h"
+#include "device/ProgramImage.h"
+
+#include <QAbstractSpinBox>
+#include <QDoubleSpinBox>
+#include <QFont>
+#include <QLabel>
+#include <QLocale>
+#include <QPalette>
+#include <QSignalBlocker>
+#include <QSlider>
+
+#include <algorithm>
+
+namespace AuxPairPage {
+
+namespace {
+constexpr float VOLUME_FLOOR_DB = 30.5f;
+constexpr float THRESHOLD_FLOOR_DB = 40.0f;
+} // namespace
+
+void raisePending(unsigned char &counter)
+{
+    if (counter < MAX_PENDING)
+        ++counter;
+}
+
+bool takePending(unsigned char &counter)
+{
+    if (counter == 0)
+        return false;
+    counter = static_cast<unsigned char>(std::min(counter, MAX_PENDING) - 1);
+    return true;
+}
+
+double volumeDb(int raw)
+{
+    return raw * 0.5 - VOLUME_FLOOR_DB;
+}
+
+int volumeRaw(double dB)
+{
+    return SpinBoxText::truncated((static_cast<float>(dB) + VOLUME_FLOOR_DB) * 2.0f);
+}
+
+int tenthsRaw(double ms)
+{
+    return SpinBoxText::truncated(static_cast<float>(ms) * 10.0f);
+}
+
+double thresholdDb(int raw)
+{
+    return raw * 0.5 - THRESHOLD_FLOOR_DB;
+}
+
+int thresholdRaw(double dB)
+{
+    return SpinBoxText::truncated((static_cast<float>(dB) + THRESHOLD_FLOOR_DB) * 2.0f);
+}
+
+bool danceBank()
+{
+    return programImage[ImageOffset::DANCE_MODE] == 1;
+}
+
+bool pairLinked(int subMode)
+{
+    return subMode != 0 && programImage[ImageOffset::SURROUND_LINK] != 0;
+}
+
+void writeLinked(const ValueBytes &bytes, unsigned char value, bool dance)
+{
+    if (dance) {
+        programImage[bytes.subDance] = value;
+        programImage[bytes.centreDance] = value;
+    }
+    programImage[bytes.subSing] = value;
+    programImage[bytes.centreSing] = value;
+}
+
+void copyCentreVolumesToSub(bool dance)
+{
+    for (const ValueBytes &bytes : {OUTPUT, MUSIC, DIRECT, EFFECT, REVERB}) {
+        if (dance)
+            programImage[bytes.subDance] = programImage[bytes.centreDance];
+        else
+            programImage[bytes.subSing] = programImage[bytes.centreSing];
+    }
+}
+
+bool lockCovers(const DeviceParams &lock, int byte, unsigned char bit)
+{
+    return (lock[0] & 1) != 0 && (lock[static_cast<std::size_t>(byte)] & bit) != 0;
+}
+
+void setShown(QWidget *widget, bool shown)
+{
+    if (widget->isHidden() == shown)
+        widget->setVisible(shown);
+}
+
+void setSheet(QWidget *widget, const QString &sheet)
+{
+    // Setting a style sheet polishes the widget again even when the text is the same.
+    if (widget->styleSheet() != sheet)
+        widget->setStyleSheet(sheet);
+}
+
+void setText(QLabel *label, const QString &text)
+{
+    if (label->text() != text)
+        label->setText(text);
+}
+
+void styleCaptions(std::initializer_list<QLabel *> captions, bool chinese)
+{
+    const QFont font(chinese ? QStringLiteral("微软雅黑") : QStringLiteral("Arial"), 9);
+    for (QLabel *caption : captions) {
+        caption->setFont(font);
+        QPalette palette = caption->palette();
+        palette.setColor(QPalette::Window, Qt::black);
+        caption->setPalette(palette);
+    }
+}
+
+void useCLocale(QWidget *page)
+{
+    for (QAbstractSpinBox *box : page->findChildren<QAbstractSpinBox *>())
+        box->setLocale(QLocale::c());
+}
+
+void VolumeRow::show() const
+{
+    const QSignalBlocker sliderQuiet(slider);
+    const QSignalBlocker boxQuiet(box);
+    slider->setValue(*value);
+    box->setValue(volumeDb(*value));
+}
+
+void VolumeRow::sliderEdited() const
+{
+    if (!slider->hasFocus())
+        return;
+    *value = static_cast<unsigned char>(slider->value());
+    const QSignalBlocker boxQuiet(box);
+    box->setValue(volumeDb(*value));
+    raisePending(*pending);
+}
+
+void VolumeRow::boxEdited() const
+{
+    if (!box->hasFocus())
+        return;
+    *value = static_cast<unsigned char>(std::clamp(volumeRaw(box->value()), 0, 255));
+    const QSignalBlocker sliderQuiet(slider);
+    slider->setValue(*value);
+    raisePending(*pending);
+}
+
+void VolumeRow::boxFinished() const
+{
+    // The box reports every keystroke; rewriting its text before the user is done would
+    // break the number being typed. Once done, it shows the 0.5 dB step that was sent.
+    show();
+}
+
+void VolumeRow::limit(int maximum) const
+{
+    const QSignalBlocker sliderQuiet(slider);
+    const QSignalBlocker boxQuiet(box);
+    slider->setMaximum(maximum);
+    box->setMaximum(volumeDb(maximum));
+    slider->setValue(*value);
+    box->setValue(volumeDb(*value));
+}
+
+} // namespace AuxPairPage

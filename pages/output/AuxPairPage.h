@@ -1,0 +1,108 @@
+#pragma once
+
+#include "device/DeviceTypes.h"
+
+#include <initializer_list>
+
+class QDoubleSpinBox;
+class QLabel;
+class QSlider;
+class QString;
+class QWidget;
+
+// What the pages of the auxiliary output pair (subwoofer or surround right, centre or
+// surround left) share: where each value lies in the program image, the pending
+// counters, the volume rows and the covers.
+namespace AuxPairPage {
+
+// One value of the pair: its parameter id in both module commands and its four image
+// bytes, subwoofer and centre, sing and dance bank.
+struct ValueBytes
+{
+    unsigned char id;
+    int subSing;
+    int subDance;
+    int centreSing;
+    int centreDance;
+};
+
+constexpr ValueBytes OUTPUT{0, 340, 353, 381, 394};
+constexpr ValueBytes MUSIC{1, 341, 354, 382, 395};
+constexpr ValueBytes DIRECT{2, 342, 355, 383, 396};
+constexpr ValueBytes EFFECT{3, 343, 356, 384, 397};
+constexpr ValueBytes PHASE{7, 352, 365, 393, 406};
+constexpr ValueBytes REVERB{8, 366, 367, 407, 408};
+
+// The centre's own delay goes out as parameter 4 of the centre module.
+constexpr unsigned char DELAY_ID = 4;
+constexpr int CENTRE_DELAY_BYTE = 385;
+constexpr int SUB_DELAY_BYTE = 344;
+
+// Argument 1 of the auxiliary-mode event when it carries the mode.
+constexpr int SUB_MODE_TAG = 5;
+
+// Panel lock options of the pair (byte 2 of the lock state).
+constexpr int LOCK_OPTIONS_BYTE = 2;
+constexpr unsigned char LOCK_SUB_VOLUME = 0x10;
+constexpr unsigned char LOCK_SUB_OTHER = 0x20;
+constexpr unsigned char LOCK_CENTRE_VOLUME = 0x40;
+constexpr unsigned char LOCK_CENTRE_OTHER = 0x80;
+
+// A burst of edits costs at most two sends of the value it ends on. The counter stops at
+// the cap, so no burst wraps it back to nothing pending.
+constexpr unsigned char MAX_PENDING = 2;
+void raisePending(unsigned char &counter);
+// True when a value waits: caps the counter and takes one send off it.
+bool takePending(unsigned char &counter);
+
+// Output volumes: raw 0.5 dB steps from -30.5 dB; raw 0 is shown as mute.
+double volumeDb(int raw);
+// A typed value to raw as the device counts it: single precision, truncated toward zero.
+int volumeRaw(double dB);
+int tenthsRaw(double ms);
+// The hidden compressor threshold of the subwoofer: 0.5 dB steps from -40 dB.
+double thresholdDb(int raw);
+int thresholdRaw(double dB);
+
+// The image's output bank: 1 is the dance bank, anything else the sing bank.
+bool danceBank();
+// The pair is linked while the auxiliary outputs are a surround pair and its link flag is on.
+bool pairLinked(int subMode);
+// Writes a linked value into both blocks: the dance bytes in the dance bank, and the sing
+// bytes in either bank.
+void writeLinked(const ValueBytes &bytes, unsigned char value, bool dance);
+// Copies the five volumes of the centre's block over the subwoofer's, in one bank.
+void copyCentreVolumesToSub(bool dance);
+
+// While the panel is locked, the option bit of the lock state covers its group.
+bool lockCovers(const DeviceParams &lock, int byte, unsigned char bit);
+
+// The tick runs ten times a second: it touches a widget only when the state changes.
+void setShown(QWidget *widget, bool shown);
+void setSheet(QWidget *widget, const QString &sheet);
+void setText(QLabel *label, const QString &text);
+
+// The captions of the volume rows take the language's font and a black window colour.
+void styleCaptions(std::initializer_list<QLabel *> captions, bool chinese);
+// Every number field of the page reads and shows numbers in the C locale.
+void useCLocale(QWidget *page);
+
+// One volume row: a slider of raw steps and a spin box of dB, kept in step by the page.
+// An edit counts only while its control has the keyboard focus; what the page itself
+// shows is no edit.
+struct VolumeRow
+{
+    QSlider *slider;
+    QDoubleSpinBox *box;
+    unsigned char *value;
+    unsigned char *pending;
+
+    void show() const;
+    void sliderEdited() const;
+    void boxEdited() const;
+    void boxFinished() const;
+    // A new highest raw value (a device setting); shown values above it are clamped.
+    void limit(int maximum) const;
+};
+
+} // namespace AuxPairPage

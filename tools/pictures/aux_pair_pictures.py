@@ -1,0 +1,128 @@
+#!/usr/bin/env python3
+"""Draws the skin pictures of the subwoofer and centre pages into resources/.
+
+Run from anywhere: python3 tools/pictures/aux_pair_pictures.py. The pictures are plain
+shapes and gradients in the editor's dark blue-grey scheme; the script needs nothing
+beyond the standard library.
+"""
+import os
+import struct
+import zlib
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'resources')
+
+
+class Picture:
+    def __init__(self, width, height, colour=(0, 0, 0, 0)):
+        self.width, self.height = width, height
+        self.pixels = [[colour] * width for _ in range(height)]
+
+    def put(self, x, y, colour):
+        if 0 <= x < self.width and 0 <= y < self.height:
+            self.pixels[y][x] = colour
+
+    def fill(self, x0, y0, x1, y1, colour):
+        for y in range(max(0, y0), min(self.height, y1)):
+            for x in range(max(0, x0), min(self.width, x1)):
+                self.pixels[y][x] = colour
+
+    def vertical_gradient(self, x0, y0, x1, y1, top, bottom):
+        span = max(1, y1 - y0 - 1)
+        for y in range(y0, y1):
+            t = (y - y0) / span
+            colour = tuple(round(a + (b - a) * t) for a, b in zip(top, bottom))
+            self.fill(x0, y, x1, y + 1, colour)
+
+    def frame(self, x0, y0, x1, y1, colour, thickness=1):
+        for i in range(thickness):
+            self.fill(x0 + i, y0 + i, x1 - i, y0 + i + 1, colour)
+            self.fill(x0 + i, y1 - i - 1, x1 - i, y1 - i, colour)
+            self.fill(x0 + i, y0 + i, x0 + i + 1, y1 - i, colour)
+            self.fill(x1 - i - 1, y0 + i, x1 - i, y1 - i, colour)
+
+    def triangle(self, up, colour):
+        # An arrow head centred in the picture, pointing up or down.
+        rows = self.height // 2 - 1
+        top = (self.height - rows) // 2
+        centre = self.width // 2
+        for r in range(rows):
+            half = r if up else rows - 1 - r
+            self.fill(centre - half, top + r, centre + half + 1, top + r + 1, colour)
+
+    def save(self, relative):
+        path = os.path.join(ROOT, relative)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        raw = b''.join(b'\x00' + b''.join(bytes(p) for p in row) for row in self.pixels)
+
+        def chunk(kind, data):
+            body = kind + data
+            return struct.pack('>I', len(data)) + body + struct.pack('>I', zlib.crc32(body) & 0xFFFFFFFF)
+
+        header = struct.pack('>IIBBBBB', self.width, self.height, 8, 6, 0, 0, 0)
+        with open(path, 'wb') as out:
+            out.write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', header) +
+                      chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
+
+
+LINE = (96, 128, 150, 255)
+PANEL_TOP = (28, 46, 58, 255)
+PANEL_BOTTOM = (14, 26, 34, 255)
+ARROW = (200, 214, 224, 255)
+ARROW_LIT = (255, 196, 96, 255)
+
+
+def panel_line():
+    # Laid as a border image over the whole volume panel: a thin frame, see-through inside.
+    picture = Picture(283, 326)
+    picture.frame(0, 0, 283, 326, LINE)
+    picture.frame(1, 1, 282, 325, (40, 60, 74, 255))
+    return picture
+
+
+def rows_back():
+    picture = Picture(265, 228)
+    picture.vertical_gradient(0, 0, 265, 228, PANEL_TOP, PANEL_BOTTOM)
+    for y in (45, 92, 137, 182):
+        picture.fill(6, y, 259, y + 1, (44, 66, 80, 255))
+    return picture
+
+
+def groove():
+    picture = Picture(129, 25)
+    picture.fill(0, 10, 129, 15, (8, 14, 18, 255))
+    picture.fill(0, 10, 129, 11, (60, 84, 100, 255))
+    return picture
+
+
+def spin_arrow(up, lit):
+    picture = Picture(13, 13)
+    picture.triangle(up, ARROW_LIT if lit else ARROW)
+    return picture
+
+
+def bank_button(pressed):
+    picture = Picture(52, 25)
+    if pressed:
+        picture.vertical_gradient(0, 0, 52, 25, (150, 96, 30, 255), (230, 160, 70, 255))
+        picture.frame(0, 0, 52, 25, (90, 56, 16, 255))
+    else:
+        picture.vertical_gradient(0, 0, 52, 25, (92, 112, 126, 255), (46, 62, 74, 255))
+        picture.frame(0, 0, 52, 25, (24, 36, 44, 255))
+    return picture
+
+
+def main():
+    panel_line().save('Taviback/Wy/subparbackline.png')
+    panel_line().save('Taviback/Wy/centbackline.png')
+    rows_back().save('Taviback/Wy/centback.png')
+    groove().save('Taviback/Wy/echosldr.png')
+    spin_arrow(True, False).save('Taviback/Wy/miclablebackup.png')
+    spin_arrow(True, True).save('Taviback/Wy/miclablebackup_p.png')
+    spin_arrow(False, False).save('Taviback/Wy/miclablebackdowm.png')
+    spin_arrow(False, True).save('Taviback/Wy/miclablebackdown_p.png')
+    bank_button(False).save('wy/Wy/sub_pop.png')
+    bank_button(True).save('wy/Wy/sub_down.png')
+
+
+if __name__ == '__main__':
+    main()
