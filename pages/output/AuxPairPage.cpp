@@ -60,6 +60,21 @@ int thresholdRaw(double dB)
     return SpinBoxText::truncated((static_cast<float>(dB) + THRESHOLD_FLOOR_DB) * 2.0f);
 }
 
+int byteOf(const ValueBytes &bytes, Block block, bool dance)
+{
+    if (block == Block::Sub)
+        return dance ? bytes.subDance : bytes.subSing;
+    return dance ? bytes.centreDance : bytes.centreSing;
+}
+
+void loadValues(std::span<const SentValue> values, Block block, bool keepPending)
+{
+    const bool dance = danceBank();
+    for (const SentValue &sent : values)
+        if (!(keepPending && *sent.pending > 0))
+            *sent.value = programImage[byteOf(*sent.bytes, block, dance)];
+}
+
 bool danceBank()
 {
     return programImage[ImageOffset::DANCE_MODE] == 1;
@@ -82,12 +97,8 @@ void writeLinked(const ValueBytes &bytes, unsigned char value, bool dance)
 
 void copyCentreVolumesToSub(bool dance)
 {
-    for (const ValueBytes &bytes : {OUTPUT, MUSIC, DIRECT, EFFECT, REVERB}) {
-        if (dance)
-            programImage[bytes.subDance] = programImage[bytes.centreDance];
-        else
-            programImage[bytes.subSing] = programImage[bytes.centreSing];
-    }
+    for (const ValueBytes &bytes : {OUTPUT, MUSIC, DIRECT, EFFECT, REVERB})
+        programImage[byteOf(bytes, Block::Sub, dance)] = programImage[byteOf(bytes, Block::Centre, dance)];
 }
 
 bool lockCovers(const DeviceParams &lock, int byte, unsigned char bit)

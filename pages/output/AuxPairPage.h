@@ -3,6 +3,7 @@
 #include "device/DeviceTypes.h"
 
 #include <initializer_list>
+#include <span>
 
 class QDoubleSpinBox;
 class QLabel;
@@ -26,12 +27,12 @@ struct ValueBytes
     int centreDance;
 };
 
-constexpr ValueBytes OUTPUT{0, 340, 353, 381, 394};
-constexpr ValueBytes MUSIC{1, 341, 354, 382, 395};
-constexpr ValueBytes DIRECT{2, 342, 355, 383, 396};
-constexpr ValueBytes EFFECT{3, 343, 356, 384, 397};
-constexpr ValueBytes PHASE{7, 352, 365, 393, 406};
-constexpr ValueBytes REVERB{8, 366, 367, 407, 408};
+inline constexpr ValueBytes OUTPUT{0, 340, 353, 381, 394};
+inline constexpr ValueBytes MUSIC{1, 341, 354, 382, 395};
+inline constexpr ValueBytes DIRECT{2, 342, 355, 383, 396};
+inline constexpr ValueBytes EFFECT{3, 343, 356, 384, 397};
+inline constexpr ValueBytes PHASE{7, 352, 365, 393, 406};
+inline constexpr ValueBytes REVERB{8, 366, 367, 407, 408};
 
 // The centre's own delay goes out as parameter 4 of the centre module.
 constexpr unsigned char DELAY_ID = 4;
@@ -63,6 +64,22 @@ int tenthsRaw(double ms);
 // The hidden compressor threshold of the subwoofer: 0.5 dB steps from -40 dB.
 double thresholdDb(int raw);
 int thresholdRaw(double dB);
+
+// One sent value of a page: its member, its pending counter and where it lies.
+struct SentValue
+{
+    unsigned char *value;
+    unsigned char *pending;
+    const ValueBytes *bytes;
+};
+
+// Which of the pair's two blocks a page shows.
+enum class Block { Sub, Centre };
+int byteOf(const ValueBytes &bytes, Block block, bool dance);
+
+// Takes the values from the block's bytes of the image's bank. A value whose edit still
+// waits is the user's newer one and stays when `keepPending` is set.
+void loadValues(std::span<const SentValue> values, Block block, bool keepPending);
 
 // The image's output bank: 1 is the dance bank, anything else the sing bank.
 bool danceBank();

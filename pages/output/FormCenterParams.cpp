@@ -31,6 +31,13 @@ FormCenterParams::FormCenterParams(QWidget *parent) : QWidget(parent)
     m_rows[ROW_EFFECT] = {sldr_effect, spinBox_effect, &m_effectVol, &m_effectPending};
     m_rows[ROW_REVERB] = {sldr_effrev, spinBox_effrev, &m_reverbVol, &m_reverbPending};
     m_rows[ROW_MUSIC] = {sldr_music, spinBox_music, &m_musicVol, &m_musicPending};
+    // The order in which the tick sends them; the delay goes last, on its own.
+    m_sent = {{{&m_phase, &m_phasePending, &PHASE},
+               {&m_musicVol, &m_musicPending, &MUSIC},
+               {&m_directVol, &m_directPending, &DIRECT},
+               {&m_effectVol, &m_effectPending, &EFFECT},
+               {&m_reverbVol, &m_reverbPending, &REVERB},
+               {&m_outputVol, &m_outputPending, &OUTPUT}}};
 
     for (const VolumeRow &row : m_rows)
         connect(row.box, &QAbstractSpinBox::editingFinished, this, [row] { row.boxFinished(); });
@@ -251,28 +258,17 @@ void FormCenterParams::TimeOutSlot()
 void FormCenterParams::sendPendingValues()
 {
     IDEVICE *device = appObject->m_device;
-    struct Pending
-    {
-        unsigned char &count;
-        const unsigned char &value;
-        const ValueBytes &bytes;
-    };
-    const Pending order[] = {
-        {m_phasePending, m_phase, PHASE},       {m_musicPending, m_musicVol, MUSIC},
-        {m_directPending, m_directVol, DIRECT}, {m_effectPending, m_effectVol, EFFECT},
-        {m_reverbPending, m_reverbVol, REVERB}, {m_outputPending, m_outputVol, OUTPUT},
-    };
     const bool dance = m_danceBank == 1;
-    for (const Pending &pending : order) {
-        if (!takePending(pending.count))
+    for (const SentValue &sent : m_sent) {
+        if (!takePending(*sent.pending))
             continue;
-        device->sendCenterParam(pending.bytes.id, pending.value);
+        device->sendCenterParam(sent.bytes->id, *sent.value);
         if (pairLinked(m_subMode)) {
-            writeLinked(pending.bytes, pending.value, dance);
+            writeLinked(*sent.bytes, *sent.value, dance);
             device->notifyRefresh(EV_SUB_CENTER_CHANGED, 0, 0);
             continue;
         }
-        programImage[dance ? pending.bytes.centreDance : pending.bytes.centreSing] = pending.value;
+        programImage[byteOf(*sent.bytes, Block::Centre, dance)] = *sent.value;
         // In the dance bank the device takes these one per tick.
         if (dance)
             return;
@@ -326,15 +322,12 @@ void FormCenterParams::onRefresh(int cmd, int arg1, int arg2)
             // Entering the linked surround mode, the pair takes this page's volumes; the
             // subwoofer page, told next, loads them from its bytes.
             const bool dance = danceBank();
-            const auto writeBoth = [dance](const ValueBytes &bytes, unsigned char value) {
-                programImage[dance ? bytes.centreDance : bytes.centreSing] = value;
-                programImage[dance ? bytes.subDance : bytes.subSing] = value;
-            };
-            writeBoth(MUSIC, m_musicVol);
-            writeBoth(DIRECT, m_directVol);
-            writeBoth(EFFECT, m_effectVol);
-            writeBoth(REVERB, m_reverbVol);
-            writeBoth(OUTPUT, m_outputVol);
+            for (const SentValue &sent : m_sent) {
+                if (sent.bytes->id == PHASE.id)
+                    continue;
+                programImage[byteOf(*sent.bytes, Block::Centre, dance)] = *sent.value;
+                programImage[byteOf(*sent.bytes, Block::Sub, dance)] = *sent.value;
+            }
             showVolumes();
         }
         break;
@@ -351,17 +344,7 @@ void FormCenterParams::loadProgram()
 
 void FormCenterParams::loadBankValues(bool keepPending)
 {
-    const bool dance = danceBank();
-    const auto load = [dance, keepPending](unsigned char &value, unsigned char pending, const ValueBytes &bytes) {
-        if (!(keepPending && pending > 0))
-            value = programImage[dance ? bytes.centreDance : bytes.centreSing];
-    };
-    load(m_phase, m_phasePending, PHASE);
-    load(m_effectVol, m_effectPending, EFFECT);
-    load(m_reverbVol, m_reverbPending, REVERB);
-    load(m_directVol, m_directPending, DIRECT);
-    load(m_musicVol, m_musicPending, MUSIC);
-    load(m_outputVol, m_outputPending, OUTPUT);
+    loadValues(m_sent, Block::Centre, keepPending);
 }
 
 void FormCenterParams::changedance()

@@ -92,4 +92,5 @@ private:
     int m_subMode = 0;
 
     std::array<AuxPairPage::VolumeRow, ROW_COUNT> m_rows{};
+    std::array<AuxPairPage::SentValue, 6> m_sent{};
 };

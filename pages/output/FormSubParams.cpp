@@ -56,6 +56,13 @@ FormSubParams::FormSubParams(QWidget *parent) : QWidget(parent)
     m_rows[ROW_EFFECT] = {sldr_effect, spinBox_effect, &m_effectVol, &m_effectPending};
     m_rows[ROW_REVERB] = {sldr_effrev, spinBox_effrev, &m_reverbVol, &m_reverbPending};
     m_rows[ROW_MUSIC] = {sldr_musicgain, spinBox_music_gain, &m_musicVol, &m_musicPending};
+    // The order in which the tick sends them.
+    m_sent = {{{&m_phase, &m_phasePending, &PHASE},
+               {&m_directVol, &m_directPending, &DIRECT},
+               {&m_musicVol, &m_musicPending, &MUSIC},
+               {&m_outputVol, &m_outputPending, &OUTPUT},
+               {&m_effectVol, &m_effectPending, &EFFECT},
+               {&m_reverbVol, &m_reverbPending, &REVERB}}};
 
     for (const VolumeRow &row : m_rows)
         connect(row.box, &QAbstractSpinBox::editingFinished, this, [row] { row.boxFinished(); });
@@ -416,21 +423,10 @@ void FormSubParams::updateBankButtons()
 
 void FormSubParams::sendPendingValues()
 {
-    struct Pending
-    {
-        unsigned char &count;
-        const unsigned char &value;
-        const ValueBytes &bytes;
-    };
-    const Pending order[] = {
-        {m_phasePending, m_phase, PHASE},       {m_directPending, m_directVol, DIRECT},
-        {m_musicPending, m_musicVol, MUSIC},    {m_outputPending, m_outputVol, OUTPUT},
-        {m_effectPending, m_effectVol, EFFECT}, {m_reverbPending, m_reverbVol, REVERB},
-    };
-    for (const Pending &pending : order) {
-        if (!takePending(pending.count))
+    for (const SentValue &sent : m_sent) {
+        if (!takePending(*sent.pending))
             continue;
-        if (!sendValue(pending.bytes, pending.value))
+        if (!sendValue(*sent.bytes, *sent.value))
             return;
     }
 }
@@ -444,7 +440,7 @@ bool FormSubParams::sendValue(const ValueBytes &bytes, unsigned char value)
     if (m_subMode == 0) {
         // The surround link means nothing while the pair is a subwoofer and a centre.
         device->sendSubParam(bytes.id, value);
-        programImage[dance ? bytes.subDance : bytes.subSing] = value;
+        programImage[byteOf(bytes, Block::Sub, dance)] = value;
         return !(dance && phase);
     }
     if (pairLinked(m_subMode)) {
@@ -454,7 +450,7 @@ bool FormSubParams::sendValue(const ValueBytes &bytes, unsigned char value)
         return true;
     }
     device->sendSubParam(bytes.id, value);
-    programImage[dance ? bytes.subDance : bytes.subSing] = value;
+    programImage[byteOf(bytes, Block::Sub, dance)] = value;
     // In the dance bank the device takes these one per tick.
     const bool onePerTick = bytes.id != OUTPUT.id && bytes.id != REVERB.id;
     return !(dance && onePerTick);
@@ -523,17 +519,7 @@ void FormSubParams::loadProgram()
 
 void FormSubParams::loadBankValues(bool keepPending)
 {
-    const bool dance = danceBank();
-    const auto load = [dance, keepPending](unsigned char &value, unsigned char pending, const ValueBytes &bytes) {
-        if (!(keepPending && pending > 0))
-            value = programImage[dance ? bytes.subDance : bytes.subSing];
-    };
-    load(m_effectVol, m_effectPending, EFFECT);
-    load(m_reverbVol, m_reverbPending, REVERB);
-    load(m_outputVol, m_outputPending, OUTPUT);
-    load(m_directVol, m_directPending, DIRECT);
-    load(m_musicVol, m_musicPending, MUSIC);
-    load(m_phase, m_phasePending, PHASE);
+    loadValues(m_sent, Block::Sub, keepPending);
 }
 
 void FormSubParams::changedance()

@@ -121,4 +121,5 @@ private:
     unsigned char m_chinese = 0;
 
     std::array<AuxPairPage::VolumeRow, ROW_COUNT> m_rows{};
+    std::array<AuxPairPage::SentValue, 6> m_sent{};
 };

@@ -4,6 +4,7 @@
 #include "device/DeviceTypes.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -21,5 +22,22 @@ QByteArray program(int mode, int link, bool dance, int marker);
 QList<QByteArray> frames(const QString &spec);
 // The image bytes that differ between two images: "340=61 352=1", by offset.
 QString writes(const ProgramImage &before, const ProgramImage &after);
+
+// A page's controls by the names the tables use: "output" etc. for its sliders, and its
+// two phase buttons (0 and 180 degrees).
+struct PageControls
+{
+    QWidget *page;
+    QHash<QString, QString> sliders;
+    QString phase0;
+    QString phase180;
+};
+// "output=61 phase=1": each edit as the user makes it, in order.
+void edit(const AuxPairFixture &pair, const PageControls &controls, const QString &edits);
+
+// One tick for each '|'-separated part of `frames` and `writes`, comparing the tick's
+// module frames and image writes; then three ticks that send and write nothing, and the
+// device's program, read back, against the image. The frames go to `sent`.
+void checkTicks(AuxPairFixture &pair, const QString &frames, const QString &writes, QList<QByteArray> &sent);
 
 } // namespace AuxPairEdits

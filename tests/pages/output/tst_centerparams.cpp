@@ -65,14 +65,10 @@ void tst_CenterParams::cleanup()
 
 void tst_CenterParams::edit(const QString &edits)
 {
-    for (const QString &one : edits.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const QString name = one.section(QLatin1Char('='), 0, 0);
-        const int value = one.section(QLatin1Char('='), 1).toInt();
-        if (name == QLatin1String("phase"))
-            find<QRadioButton>(value ? "radio_cenphase180_off" : "radio_cenphase0_on")->click();
-        else
-            m_pair->moveSlider(m_pair->centre(), kSliders.value(name), value);
-    }
+    AuxPairEdits::edit(
+        *m_pair,
+        {m_pair->centre(), kSliders, QStringLiteral("radio_cenphase0_on"), QStringLiteral("radio_cenphase180_off")},
+        edits);
 }
 
 void tst_CenterParams::tickSendsAndWrites_data()
@@ -124,30 +120,14 @@ void tst_CenterParams::tickSendsAndWrites()
     edit(edits);
     m_pair->events().events.clear();
 
-    const QStringList tickFrames = frames.split(QLatin1Char('|'));
-    const QStringList tickWrites = writes.split(QLatin1Char('|'));
-    QCOMPARE(tickFrames.size(), tickWrites.size());
-    int linkedSends = 0;
-    for (int t = 0; t < tickFrames.size(); ++t) {
-        const QList<QByteArray> expected = AuxPairEdits::frames(tickFrames.at(t));
-        const ProgramImage before = programImage;
-        m_pair->tick();
-        QCOMPARE(AuxPairEdits::writes(before, programImage), tickWrites.at(t).trimmed());
-        QCOMPARE(m_pair->waitForModuleFrames(int(expected.size())), expected);
-        for (const QByteArray &frame : expected)
-            linkedSends += frame.at(7) != 4 ? 1 : 0;
-    }
-    const ProgramImage settled = programImage;
-    m_pair->tick(3);
-    QTest::qWait(100);
-    QCOMPARE(m_pair->takeModuleFrames(), QList<QByteArray>{});
-    QCOMPARE(AuxPairEdits::writes(settled, programImage), QString());
+    QList<QByteArray> sent;
+    checkTicks(*m_pair, frames, writes, sent);
+    if (QTest::currentTestFailed())
+        return;
     // Linked values are announced, one event each; the delay never is.
-    QCOMPARE(m_pair->events().count(EV_SUB_CENTER_CHANGED, 0, 0), mode != 0 && link != 0 ? linkedSends : 0);
-    const QByteArray device = m_pair->device().currentProgram();
-    for (int offset : valueBytes())
-        QCOMPARE(quint8(device.at(offset)), programImage[offset]);
-    QCOMPARE(quint8(device.at(385)), programImage[385]);
+    const auto notDelay = [](const QByteArray &frame) { return frame.at(7) != 4; };
+    QCOMPARE(m_pair->events().count(EV_SUB_CENTER_CHANGED, 0, 0),
+             mode != 0 && link != 0 ? int(std::count_if(sent.begin(), sent.end(), notDelay)) : 0);
 }
 
 void tst_CenterParams::controlWithoutFocusMakesNoEdit()

@@ -76,14 +76,8 @@ void tst_SubParams::cleanup()
 
 void tst_SubParams::edit(const QString &edits)
 {
-    for (const QString &one : edits.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const QString name = one.section(QLatin1Char('='), 0, 0);
-        const int value = one.section(QLatin1Char('='), 1).toInt();
-        if (name == QLatin1String("phase"))
-            find<QRadioButton>(value ? "btn_phase_180" : "btn_phase_0")->click();
-        else
-            m_pair->moveSlider(m_pair->sub(), kSliders.value(name), value);
-    }
+    AuxPairEdits::edit(
+        *m_pair, {m_pair->sub(), kSliders, QStringLiteral("btn_phase_0"), QStringLiteral("btn_phase_180")}, edits);
 }
 
 void tst_SubParams::tickSendsAndWrites_data()
@@ -154,30 +148,12 @@ void tst_SubParams::tickSendsAndWrites()
     edit(edits);
     m_pair->events().events.clear();
 
-    const QStringList tickFrames = frames.split(QLatin1Char('|'));
-    const QStringList tickWrites = writes.split(QLatin1Char('|'));
-    QCOMPARE(tickFrames.size(), tickWrites.size());
-    int sent = 0;
-    for (int t = 0; t < tickFrames.size(); ++t) {
-        const QList<QByteArray> expected = AuxPairEdits::frames(tickFrames.at(t));
-        const ProgramImage before = programImage;
-        m_pair->tick();
-        QCOMPARE(AuxPairEdits::writes(before, programImage), tickWrites.at(t).trimmed());
-        QCOMPARE(m_pair->waitForModuleFrames(int(expected.size())), expected);
-        sent += int(expected.size());
-    }
-    // Every edit went out once: nothing is left for later ticks.
-    const ProgramImage settled = programImage;
-    m_pair->tick(3);
-    QTest::qWait(100);
-    QCOMPARE(m_pair->takeModuleFrames(), QList<QByteArray>{});
-    QCOMPARE(AuxPairEdits::writes(settled, programImage), QString());
+    QList<QByteArray> sent;
+    checkTicks(*m_pair, frames, writes, sent);
+    if (QTest::currentTestFailed())
+        return;
     // Each linked send is announced for the pages that show the pair.
-    QCOMPARE(m_pair->events().count(EV_SUB_CENTER_CHANGED, 0, 0), mode != 0 && link != 0 ? sent : 0);
-    // A read-back of the device's program brings the editor's image back.
-    const QByteArray device = m_pair->device().currentProgram();
-    for (int offset : valueBytes())
-        QCOMPARE(quint8(device.at(offset)), programImage[offset]);
+    QCOMPARE(m_pair->events().count(EV_SUB_CENTER_CHANGED, 0, 0), mode != 0 && link != 0 ? int(sent.size()) : 0);
 }
 
 void tst_SubParams::danceOutputFrameOnTheWire()
