@@ -1,4 +1,6 @@
 #include "app/CNOVARIK.h"
+#include "app/Fonts.h"
+#include "app/Skin.h"
 #include "device/IDEVICE.h"
 #include "device/PageEvents.h"
 #include "device/ProgramImage.h"
@@ -8,6 +10,7 @@
 #include "shell/CMainWindow.h"
 #include "support/AuxPairEdits.h"
 #include "support/EditorFixture.h"
+#include "support/TextFitCheck.h"
 
 #include <QDoubleSpinBox>
 #include <QSlider>
@@ -28,6 +31,9 @@ class tst_AuxPairEditor : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { installFontSubstitutions(); }
+    void textsFitInEveryAuxiliaryMode_data();
+    void textsFitInEveryAuxiliaryMode();
     void surroundModeCopiesTheCentreVolumesCentrePageFirst_data();
     void surroundModeCopiesTheCentreVolumesCentrePageFirst();
     void volumeStripBankSwitchReachesBothPages();
@@ -41,6 +47,43 @@ private:
         model->notifyRefresh(EV_SETUP_APPLIED, 0, 0);
     }
 };
+
+void tst_AuxPairEditor::textsFitInEveryAuxiliaryMode_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("chinese");
+    for (int mode = 0; mode <= 3; ++mode)
+        for (bool chinese : {false, true})
+            QTest::addRow("mode %d, %s", mode, chinese ? "Chinese" : "English") << mode << chinese;
+}
+
+void tst_AuxPairEditor::textsFitInEveryAuxiliaryMode()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, chinese);
+    EditorFixture editor(EditorFixture::Transport::Usb, chinese);
+    applySkin(editor.window());
+    editor.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(editor.window()));
+    IDEVICE *model = editor.model();
+    // A volume at its floor shows the mute text.
+    load(model, AuxPairEdits::program(mode, 0, false, 0));
+    model->notifyRefresh(EV_SUB_MODE_CHANGED, 5, mode);
+
+    TextFitCheck check(chinese ? QStringLiteral("Chinese") : QStringLiteral("English"));
+    for (int pageType : {4, 5}) {
+        model->selectChannel(pageType);
+        model->notifyRefresh(EV_SHOW_PAGE, pageType, 0);
+        model->notifyTimeOut();
+        auto *page = editor.window()->findChild<QWidget *>(pageType == 4 ? QStringLiteral("formsubparams")
+                                                                         : QStringLiteral("formcenterparams"));
+        QVERIFY(page->isVisible());
+        check.checkTree(page);
+    }
+    QVERIFY2(check.failures().isEmpty(), qPrintable(check.failures().join(QLatin1Char('\n'))));
+    // Five captions on the centre page, four or five on the subwoofer's.
+    QVERIFY(check.measured() >= 9);
+}
 
 void tst_AuxPairEditor::surroundModeCopiesTheCentreVolumesCentrePageFirst_data()
 {
