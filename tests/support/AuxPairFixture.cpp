@@ -32,20 +32,31 @@ AuxPairFixture::AuxPairFixture(bool chinese) : m_emulator(std::make_unique<Emula
     appObject->m_protocol->setLinkMode(LINK_USB);
     m_model = appObject->m_device;
     m_model->setChineseUi(chinese);
-    m_centre = new FormCenterParams;
-    m_sub = new FormSubParams;
-    // Each page in a window of its own, at its form's size: hidden parts of the forms
-    // stay reachable.
+    // Both pages side by side in one window, each at its form's size, so that the parts
+    // of the forms the page host hides stay reachable; one window keeps the keyboard
+    // focus where the test puts it.
+    m_window = std::make_unique<QWidget>();
+    m_centre = new FormCenterParams(m_window.get());
+    m_sub = new FormSubParams(m_window.get());
+    m_centre->setGeometry(QRect(QPoint(0, 0), m_centre->size()));
+    m_sub->setGeometry(QRect(QPoint(m_centre->width() + 10, 0), m_sub->size()));
     m_centre->show();
-    m_sub->show();
+    m_window->resize(m_sub->geometry().right() + 1, std::max(m_centre->height(), m_sub->height()));
+    m_window->show();
+    if (QTest::qWaitForWindowExposed(m_window.get())) {
+        QApplication::setActiveWindow(m_window.get());
+        const bool active = QTest::qWaitForWindowActive(m_window.get());
+        Q_UNUSED(active); // focus() says so when a control cannot take the focus
+    }
+    // No control holds the focus until a test gives it one.
+    m_window->setFocus();
     m_events = std::make_unique<EventRecorder>(m_model);
 }
 
 AuxPairFixture::~AuxPairFixture()
 {
     m_events.reset();
-    delete m_sub;
-    delete m_centre;
+    m_window.reset();
     delete appObject;
     appObject = nullptr;
     // Replies announced on the worker are handed over as queued calls on the model deleted
@@ -117,11 +128,8 @@ QList<QByteArray> AuxPairFixture::waitForModuleFrames(int count)
 
 void AuxPairFixture::focus(QWidget *widget) const
 {
-    QWidget *window = widget->window();
-    if (QApplication::activeWindow() != window) {
-        window->activateWindow();
-        QApplication::setActiveWindow(window);
-    }
+    if (QApplication::activeWindow() != m_window.get())
+        QApplication::setActiveWindow(m_window.get());
     widget->setFocus(Qt::MouseFocusReason);
     if (!widget->hasFocus())
         qFatal("%s takes no focus", qPrintable(widget->objectName()));

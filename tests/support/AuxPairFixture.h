@@ -15,7 +15,7 @@ class FormSubParams;
 class IDEVICE;
 
 // The centre and subwoofer pages alone, in the page host's attach order (centre first),
-// in front of the emulated USB device, with the model's tick run by hand. Built fresh for
+// in one window, in front of the emulated USB device, with the model's tick run by hand. Built fresh for
 // every test and torn down with it.
 class AuxPairFixture
 {
@@ -57,6 +57,7 @@ public:
 private:
     std::unique_ptr<EmulatorFixture> m_emulator;
     IDEVICE *m_model = nullptr;
+    std::unique_ptr<QWidget> m_window;
     FormCenterParams *m_centre = nullptr;
     FormSubParams *m_sub = nullptr;
     std::unique_ptr<EventRecorder> m_events;

@@ -134,8 +134,11 @@ void tst_CenterParams::controlWithoutFocusMakesNoEdit()
 {
     QVERIFY(m_pair->connectDevice());
     m_pair->loadProgram(program(0, 0, false, MARKER));
-    for (const QString &name : kSliders)
-        find<QSlider>(name)->setValue(20);
+    for (const QString &name : kSliders) {
+        auto *slider = find<QSlider>(name);
+        QVERIFY(!slider->hasFocus());
+        slider->setValue(20);
+    }
     const ProgramImage before = programImage;
     m_pair->tick(2);
     QTest::qWait(100);
