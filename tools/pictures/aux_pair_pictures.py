@@ -3,7 +3,8 @@
 
 Run from anywhere: python3 tools/pictures/aux_pair_pictures.py. The pictures are plain
 shapes and gradients in the editor's dark blue-grey scheme; the script needs nothing
-beyond the standard library.
+beyond the standard library. The slider groove and the spin box arrows these pages share
+with the microphone pages are drawn by tools/skins/draw_mic_skins.py.
 """
 import os
 import struct
@@ -40,15 +41,6 @@ class Picture:
             self.fill(x0 + i, y0 + i, x0 + i + 1, y1 - i, colour)
             self.fill(x1 - i - 1, y0 + i, x1 - i, y1 - i, colour)
 
-    def triangle(self, up, colour):
-        # An arrow head centred in the picture, pointing up or down.
-        rows = self.height // 2 - 1
-        top = (self.height - rows) // 2
-        centre = self.width // 2
-        for r in range(rows):
-            half = r if up else rows - 1 - r
-            self.fill(centre - half, top + r, centre + half + 1, top + r + 1, colour)
-
     def save(self, relative):
         path = os.path.join(ROOT, relative)
         os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -67,8 +59,6 @@ class Picture:
 LINE = (96, 128, 150, 255)
 PANEL_TOP = (28, 46, 58, 255)
 PANEL_BOTTOM = (14, 26, 34, 255)
-ARROW = (200, 214, 224, 255)
-ARROW_LIT = (255, 196, 96, 255)
 
 
 def panel_line():
@@ -87,19 +77,6 @@ def rows_back():
     return picture
 
 
-def groove():
-    picture = Picture(129, 25)
-    picture.fill(0, 10, 129, 15, (8, 14, 18, 255))
-    picture.fill(0, 10, 129, 11, (60, 84, 100, 255))
-    return picture
-
-
-def spin_arrow(up, lit):
-    picture = Picture(13, 13)
-    picture.triangle(up, ARROW_LIT if lit else ARROW)
-    return picture
-
-
 def bank_button(pressed):
     picture = Picture(52, 25)
     if pressed:
@@ -115,11 +92,6 @@ def main():
     panel_line().save('Taviback/Wy/subparbackline.png')
     panel_line().save('Taviback/Wy/centbackline.png')
     rows_back().save('Taviback/Wy/centback.png')
-    groove().save('Taviback/Wy/echosldr.png')
-    spin_arrow(True, False).save('Taviback/Wy/miclablebackup.png')
-    spin_arrow(True, True).save('Taviback/Wy/miclablebackup_p.png')
-    spin_arrow(False, False).save('Taviback/Wy/miclablebackdowm.png')
-    spin_arrow(False, True).save('Taviback/Wy/miclablebackdown_p.png')
     bank_button(False).save('wy/Wy/sub_pop.png')
     bank_button(True).save('wy/Wy/sub_down.png')
 
