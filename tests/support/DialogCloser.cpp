@@ -45,6 +45,11 @@ DialogCloser::Answer DialogCloser::chooseFile(const QString &path)
     return [path](QDialog *dialog) {
         if (auto *files = qobject_cast<QFileDialog *>(dialog)) {
             files->setOption(QFileDialog::DontConfirmOverwrite);
+            // A dialog reopened in the folder it showed last keeps the typed name only while
+            // its name box has no focus; otherwise the choice waits for the folder listing,
+            // which an answer given at once does not see, and the dialog accepts nothing.
+            if (QWidget *focused = files->focusWidget())
+                focused->clearFocus();
             files->selectFile(path);
         }
         dialog->accept(); // QFileDialog::accept, through the public base

@@ -58,9 +58,7 @@ QByteArray logoOfDevice(const devsim::DeviceEmulator &device)
 DialogCloser::Answer chooseFile(const QString &path, bool removeAfterChoosing = false)
 {
     return [path, removeAfterChoosing](QDialog *dialog) {
-        auto *files = qobject_cast<QFileDialog *>(dialog);
-        files->selectFile(path);
-        dialog->accept(); // QFileDialog::accept, through the public base
+        DialogCloser::chooseFile(path)(dialog);
         if (removeAfterChoosing)
             QFile::remove(path);
     };
