@@ -87,6 +87,11 @@ private slots:
     void moduleParametersLandInTheCurrentProgram_data();
     void moduleParametersLandInTheCurrentProgram();
     void micCompressorBlockIsKeptWholeOutsideTheProgram();
+    void effectWritesLandInTheirImageBytes_data();
+    void effectWritesLandInTheirImageBytes();
+    void modeAnswersCarryTheProgramsEffectValues();
+    void compressorCommandsLandInTheirRecords_data();
+    void compressorCommandsLandInTheirRecords();
     void codeTablesAndRecallVolumeRoundTrip();
     void faultsChangeTheReply();
     void faultsApplyToTheirCommandsOnly();
@@ -495,6 +500,102 @@ void tst_deviceemulator::micCompressorBlockIsKeptWholeOutsideTheProgram()
     QCOMPARE(ask(device, 64, block.left(14)), QByteArray());
     QCOMPARE(device.micCompressorBlock(), block.left(14));
     QCOMPARE(device.currentProgram(), DeviceEmulator::factoryImage());
+}
+
+void tst_deviceemulator::effectWritesLandInTheirImageBytes_data()
+{
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("reply");
+
+    const QByteArray ack = QByteArray::fromHex("01");
+    QTest::newRow("echo volume") << QByteArray::fromHex("1029") << 119 << QByteArray::fromHex("29") << ack;
+    QTest::newRow("echo 1 low damping") << QByteArray::fromHex("1a28") << 128 << QByteArray::fromHex("28") << ack;
+    QTest::newRow("echo 1 high damping") << QByteArray::fromHex("1821") << 127 << QByteArray::fromHex("21") << ack;
+    QTest::newRow("echo 2 predelay") << QByteArray::fromHex("1f09") << 138 << QByteArray::fromHex("09") << ack;
+    QTest::newRow("echo 1 routing field 5") << QByteArray::fromHex("2501") << 111 << QByteArray::fromHex("01") << ack;
+    QTest::newRow("echo 2 routing field 12") << QByteArray::fromHex("4c01") << 151 << QByteArray::fromHex("01") << ack;
+    QTest::newRow("reverb threshold") << QByteArray::fromHex("3964") << 159 << QByteArray::fromHex("64") << ack;
+    QTest::newRow("pre high-pass") << QByteArray::fromHex("3e14") << 160 << QByteArray::fromHex("14") << ack;
+    QTest::newRow("balance word") << QByteArray::fromHex("3f6400") << 171 << QByteArray::fromHex("6400") << ack;
+    QTest::newRow("warmth") << QByteArray::fromHex("5080") << 173 << QByteArray::fromHex("80") << ack;
+    QTest::newRow("preset") << QByteArray::fromHex("5203") << 175 << QByteArray::fromHex("03") << ack;
+    QTest::newRow("echo low cut") << QByteArray::fromHex("1cee0005") << 131 << QByteArray::fromHex("ee0005")
+                                  << QByteArray();
+    QTest::newRow("echo high cut") << QByteArray::fromHex("1d8a0107") << 134 << QByteArray::fromHex("8a0107")
+                                   << QByteArray();
+    QTest::newRow("reverb low cut") << QByteArray::fromHex("35500002") << 161 << QByteArray::fromHex("500002")
+                                    << QByteArray();
+    QTest::newRow("reverb high cut") << QByteArray::fromHex("367b010f") << 164 << QByteArray::fromHex("7b010f")
+                                     << QByteArray();
+}
+
+void tst_deviceemulator::effectWritesLandInTheirImageBytes()
+{
+    QFETCH(QByteArray, payload);
+    QFETCH(int, offset);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, reply);
+    DeviceEmulator device;
+    QByteArray expected = device.currentProgram();
+    expected.replace(offset, bytes.size(), bytes);
+    QCOMPARE(ask(device, 65, payload), reply);
+    QCOMPARE(device.currentProgram(), expected);
+}
+
+void tst_deviceemulator::modeAnswersCarryTheProgramsEffectValues()
+{
+    DeviceEmulator device;
+    QByteArray program = device.currentProgram();
+    for (int offset = 106; offset <= 175; ++offset)
+        program[offset] = char(offset);
+    device.setProgramImage(0, program);
+
+    QByteArray echo = QByteArray::fromHex("15");
+    for (int offset : {125, 126, 123, 106, 107, 108, 112, 113, 114, 115, 139, 140, 141, 145, 146, 147, 148, 138})
+        echo.append(char(offset));
+    QCOMPARE(ask(device, 65, QByteArray::fromHex("1502")), echo);
+    QCOMPARE(int(device.currentProgram().at(124)), 2);
+
+    QByteArray reverb = QByteArray::fromHex("34");
+    for (int offset : {154, 155, 160, 158, 168, 157, 167, 169, 170, 171, 172, 173, 174})
+        reverb.append(char(offset));
+    QCOMPARE(ask(device, 65, QByteArray::fromHex("3403")), reverb);
+    QCOMPARE(int(device.currentProgram().at(156)), 3);
+}
+
+void tst_deviceemulator::compressorCommandsLandInTheirRecords_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("mic A knee") << 48 << QByteArray::fromHex("0003") << 2005 << QByteArray::fromHex("03");
+    QTest::newRow("mic B threshold") << 49 << QByteArray::fromHex("0128") << 2013 << QByteArray::fromHex("28");
+    QTest::newRow("music R ratio") << 50 << QByteArray::fromHex("0302") << 2028 << QByteArray::fromHex("02");
+    QTest::newRow("main L attack") << 51 << QByteArray::fromHex("074000") << 2036 << QByteArray::fromHex("4000");
+    QTest::newRow("main R release") << 52 << QByteArray::fromHex("08f401") << 2045 << QByteArray::fromHex("f401");
+    QTest::newRow("subwoofer threshold") << 49 << QByteArray::fromHex("044f") << 2048 << QByteArray::fromHex("4f");
+    QTest::newRow("centre attack") << 51 << QByteArray::fromHex("052c01") << 2057 << QByteArray::fromHex("2c01");
+    QTest::newRow("surround L knee") << 48 << QByteArray::fromHex("0901") << 2061 << QByteArray::fromHex("01");
+    QTest::newRow("surround R release") << 52 << QByteArray::fromHex("0a6300") << 2073 << QByteArray::fromHex("6300");
+    // The echo channel has no compressor: nothing changes.
+    QTest::newRow("no record for channel 6") << 49 << QByteArray::fromHex("0610") << 2005 << QByteArray();
+}
+
+void tst_deviceemulator::compressorCommandsLandInTheirRecords()
+{
+    QFETCH(int, code);
+    QFETCH(QByteArray, payload);
+    QFETCH(int, offset);
+    QFETCH(QByteArray, bytes);
+    DeviceEmulator device;
+    QByteArray expected = device.currentProgram();
+    expected.replace(offset, bytes.size(), bytes);
+    QCOMPARE(ask(device, code, payload), QByteArray());
+    QCOMPARE(device.currentProgram(), expected);
 }
 
 void tst_deviceemulator::codeTablesAndRecallVolumeRoundTrip()

@@ -430,6 +430,13 @@ QByteArray DeviceEmulator::answer(std::uint8_t code, const QByteArray &payload, 
     case C_BAND_GAIN:
         applyBandGain(payload);
         return {};
+    case C_COMP_KNEE:
+    case C_COMP_THRESHOLD:
+    case C_COMP_RATIO:
+    case C_COMP_ATTACK:
+    case C_COMP_RELEASE:
+        applyDynamics(code, payload);
+        return {};
     case C_EFFECT:
         return answerEffect(payload);
     case C_MIC:

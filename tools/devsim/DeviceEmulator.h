@@ -156,10 +156,15 @@ private:
     // Level and phase parameters of the output modules (EmulatorOutputs.cpp).
     void applyOutputParam(std::uint8_t code, const QByteArray &payload);
     void storeSystemParam(int id, std::uint8_t value);
-    // Microphone and effect modules (EmulatorMic.cpp, EmulatorEffects.cpp).
+    // Microphone and effect modules (EmulatorMic.cpp, EmulatorEffects.cpp): parameters,
+    // filters and the mode answers.
     QByteArray answerMic(const QByteArray &payload);
     QByteArray answerEffect(const QByteArray &payload);
     void storeEffectParam(int id, std::uint8_t value);
+    QByteArray echoBlock() const;
+    QByteArray reverbBlock() const;
+    // The compressor records of commands 48 to 52 (EmulatorDynamics.cpp).
+    void applyDynamics(std::uint8_t code, const QByteArray &payload);
     // Recalls a stored program into the current one, as the recall-volume mode allows.
     void recallProgram(int program);
     // Music parameters of the music and volume pages, kept where a program read returns
