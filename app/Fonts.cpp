@@ -13,6 +13,7 @@ void installFontSubstitutions()
     const QStringList narrowChinese = {QStringLiteral("Liberation Sans Narrow"), QStringLiteral("WenQuanYi Micro Hei"),
                                        QStringLiteral("WenQuanYi Zen Hei")};
     QFont::insertSubstitutions(QStringLiteral("宋体"), narrowChinese);
+    QFont::insertSubstitutions(QStringLiteral("新宋体"), narrowChinese);
     QFont::insertSubstitutions(QStringLiteral("黑体"), narrowChinese);
     QFont::insertSubstitutions(QStringLiteral("Adobe 宋体 Std L"), narrowChinese);
     // Its Latin letters are proportional, as WenQuanYi Micro Hei's are.
