@@ -21,20 +21,6 @@ constexpr float VOLUME_FLOOR_DB = 30.5f;
 constexpr float THRESHOLD_FLOOR_DB = 40.0f;
 } // namespace
 
-void raisePending(unsigned char &counter)
-{
-    if (counter < MAX_PENDING)
-        ++counter;
-}
-
-bool takePending(unsigned char &counter)
-{
-    if (counter == 0)
-        return false;
-    counter = static_cast<unsigned char>(std::min(counter, MAX_PENDING) - 1);
-    return true;
-}
-
 double volumeDb(int raw)
 {
     return raw * 0.5 - VOLUME_FLOOR_DB;
@@ -101,11 +87,6 @@ void copyCentreVolumesToSub(bool dance)
         programImage[byteOf(bytes, Block::Sub, dance)] = programImage[byteOf(bytes, Block::Centre, dance)];
 }
 
-bool lockCovers(const DeviceParams &lock, int byte, unsigned char bit)
-{
-    return (lock[0] & 1) != 0 && (lock[static_cast<std::size_t>(byte)] & bit) != 0;
-}
-
 void setShown(QWidget *widget, bool shown)
 {
     if (widget->isHidden() == shown)
@@ -157,7 +138,7 @@ void VolumeRow::sliderEdited() const
     *value = static_cast<unsigned char>(slider->value());
     const QSignalBlocker boxQuiet(box);
     box->setValue(volumeDb(*value));
-    raisePending(*pending);
+    PendingSends::raise(*pending);
 }
 
 void VolumeRow::boxEdited() const
@@ -167,7 +148,7 @@ void VolumeRow::boxEdited() const
     *value = static_cast<unsigned char>(std::clamp(volumeRaw(box->value()), 0, 255));
     const QSignalBlocker sliderQuiet(slider);
     slider->setValue(*value);
-    raisePending(*pending);
+    PendingSends::raise(*pending);
 }
 
 void VolumeRow::boxFinished() const

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/PendingSends.h"
 #include "device/DeviceTypes.h"
+#include "device/PanelLock.h"
 
 #include <initializer_list>
 #include <span>
@@ -42,20 +44,6 @@ constexpr int SUB_DELAY_BYTE = 344;
 // Argument 1 of the auxiliary-mode event when it carries the mode.
 constexpr int SUB_MODE_TAG = 5;
 
-// Panel lock options of the pair (byte 2 of the lock state).
-constexpr int LOCK_OPTIONS_BYTE = 2;
-constexpr unsigned char LOCK_SUB_VOLUME = 0x10;
-constexpr unsigned char LOCK_SUB_OTHER = 0x20;
-constexpr unsigned char LOCK_CENTRE_VOLUME = 0x40;
-constexpr unsigned char LOCK_CENTRE_OTHER = 0x80;
-
-// A burst of edits costs at most two sends of the value it ends on. The counter stops at
-// the cap, so no burst wraps it back to nothing pending.
-constexpr unsigned char MAX_PENDING = 2;
-void raisePending(unsigned char &counter);
-// True when a value waits: caps the counter and takes one send off it.
-bool takePending(unsigned char &counter);
-
 // Output volumes: raw 0.5 dB steps from -30.5 dB; raw 0 is shown as mute.
 double volumeDb(int raw);
 // A typed value to raw as the device counts it: single precision, truncated toward zero.
@@ -90,9 +78,6 @@ bool pairLinked(int subMode);
 void writeLinked(const ValueBytes &bytes, unsigned char value, bool dance);
 // Copies the five volumes of the centre's block over the subwoofer's, in one bank.
 void copyCentreVolumesToSub(bool dance);
-
-// While the panel is locked, the option bit of the lock state covers its group.
-bool lockCovers(const DeviceParams &lock, int byte, unsigned char bit);
 
 // The tick runs ten times a second: it touches a widget only when the state changes.
 void setShown(QWidget *widget, bool shown);

@@ -138,8 +138,8 @@ void FormCenterParams::retranslate()
 
 void FormCenterParams::placeLockCovers(const DeviceParams &lock)
 {
-    setShown(THR_param, lockCovers(lock, LOCK_OPTIONS_BYTE, LOCK_CENTRE_OTHER));
-    setShown(THR_centvol, lockCovers(lock, LOCK_OPTIONS_BYTE, LOCK_CENTRE_VOLUME));
+    setShown(THR_param, PanelLock::locks(lock, PanelLock::CENTER_OTHER));
+    setShown(THR_centvol, PanelLock::locks(lock, PanelLock::CENTER_VOLUME));
 }
 
 // ---- value slots ----
@@ -203,7 +203,7 @@ void FormCenterParams::on_sldr_music_delay_valueChanged(int value)
     m_delay = static_cast<unsigned char>(value);
     const QSignalBlocker boxQuiet(spinBox_music_delay);
     spinBox_music_delay->setValue(value / 10.0);
-    raisePending(m_delayPending);
+    PendingSends::raise(m_delayPending);
 }
 
 void FormCenterParams::on_spinBox_music_delay_valueChanged(double value)
@@ -213,21 +213,21 @@ void FormCenterParams::on_spinBox_music_delay_valueChanged(double value)
     m_delay = static_cast<unsigned char>(std::clamp(tenthsRaw(value), 0, 255));
     const QSignalBlocker sliderQuiet(sldr_music_delay);
     sldr_music_delay->setValue(m_delay);
-    raisePending(m_delayPending);
+    PendingSends::raise(m_delayPending);
 }
 
 void FormCenterParams::on_radio_cenphase0_on_clicked()
 {
     m_phase = radio_cenphase0_on->isChecked() ? 0 : 1;
     radio_cenphase180_off->setChecked(!radio_cenphase0_on->isChecked());
-    raisePending(m_phasePending);
+    PendingSends::raise(m_phasePending);
 }
 
 void FormCenterParams::on_radio_cenphase180_off_clicked()
 {
     m_phase = radio_cenphase180_off->isChecked() ? 1 : 0;
     radio_cenphase0_on->setChecked(!radio_cenphase180_off->isChecked());
-    raisePending(m_phasePending);
+    PendingSends::raise(m_phasePending);
 }
 
 // ---- the tick ----
@@ -238,7 +238,7 @@ void FormCenterParams::onTimeOut()
     m_danceBank = programImage[ImageOffset::DANCE_MODE];
     m_manual = programImage[ImageOffset::MANUAL_MODE];
 
-    setShown(THR_param, lockCovers(device->deviceParams(), LOCK_OPTIONS_BYTE, LOCK_CENTRE_OTHER));
+    setShown(THR_param, PanelLock::locks(device->deviceParams(), PanelLock::CENTER_OTHER));
     setShown(THR_DanceAuto, m_manual == 0);
 
     const unsigned char language = device->isChineseUi() ? 1 : 0;
@@ -260,7 +260,7 @@ void FormCenterParams::sendPendingValues()
     IDEVICE *device = appObject->m_device;
     const bool dance = m_danceBank == 1;
     for (const SentValue &sent : m_sent) {
-        if (!takePending(*sent.pending))
+        if (!PendingSends::take(*sent.pending))
             continue;
         device->sendCenterParam(sent.bytes->id, *sent.value);
         if (pairLinked(m_subMode)) {
@@ -274,7 +274,7 @@ void FormCenterParams::sendPendingValues()
             return;
     }
     // The delay byte of the image is the device's: the page sends the delay only.
-    if (takePending(m_delayPending))
+    if (PendingSends::take(m_delayPending))
         device->sendCenterParam(DELAY_ID, m_delay);
 }
 

@@ -258,14 +258,14 @@ void FormSubParams::on_btn_phase_0_clicked(bool)
 {
     m_phase = btn_phase_0->isChecked() ? 0 : 1;
     btn_phase_180->setChecked(!btn_phase_0->isChecked());
-    raisePending(m_phasePending);
+    PendingSends::raise(m_phasePending);
 }
 
 void FormSubParams::on_btn_phase_180_clicked(bool)
 {
     m_phase = btn_phase_180->isChecked() ? 1 : 0;
     btn_phase_0->setChecked(!btn_phase_180->isChecked());
-    raisePending(m_phasePending);
+    PendingSends::raise(m_phasePending);
 }
 
 void FormSubParams::on_sldr_delay_valueChanged(int value)
@@ -382,7 +382,7 @@ void FormSubParams::timeOut()
     m_manual = programImage[ImageOffset::MANUAL_MODE];
 
     const DeviceParams lock = device->deviceParams();
-    setShown(THR_param, lockCovers(lock, LOCK_OPTIONS_BYTE, LOCK_SUB_OTHER));
+    setShown(THR_param, PanelLock::locks(lock, PanelLock::SUB_OTHER));
     setShown(THR_DanceAuto, m_manual == 0);
 
     updateBankButtons();
@@ -424,7 +424,7 @@ void FormSubParams::updateBankButtons()
 void FormSubParams::sendPendingValues()
 {
     for (const SentValue &sent : m_sent) {
-        if (!takePending(*sent.pending))
+        if (!PendingSends::take(*sent.pending))
             continue;
         if (!sendValue(*sent.bytes, *sent.value))
             return;
@@ -466,7 +466,7 @@ void FormSubParams::onRefresh(int cmd, int arg1, int arg2)
     switch (cmd) {
     case EV_CONNECTED: {
         const DeviceParams lock = appObject->m_device->deviceParams();
-        setShown(THR_subvol, lockCovers(lock, LOCK_OPTIONS_BYTE, LOCK_SUB_VOLUME));
+        setShown(THR_subvol, PanelLock::locks(lock, PanelLock::SUB_VOLUME));
         setShown(THR_DanceAuto, m_manual == 0);
         break;
     }
