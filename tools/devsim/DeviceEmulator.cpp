@@ -451,6 +451,7 @@ QByteArray DeviceEmulator::answer(std::uint8_t code, const QByteArray &payload, 
         if (code == C_MUSIC)
             storeMusicParam(payload);
         applyOutputParam(code, payload);
+        applyMainOutputParam(code, payload);
         return {};
     case C_READ_STATUS:
         return bytesOf(m_status.data(), 2);

@@ -173,6 +173,8 @@ private:
     // True when the system parameter was the bank copy, which the device runs and does
     // not store.
     bool runBankCopy(const QByteArray &payload);
+    // Main output levels and phases, and the output delay words (EmulatorMainOutputs.cpp).
+    void applyMainOutputParam(std::uint8_t code, const QByteArray &payload);
     bool danceBank() const;
     std::optional<Rule> takeRule(std::uint8_t code, const QByteArray &payload);
     void resetLocked();
