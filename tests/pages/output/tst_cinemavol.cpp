@@ -2,6 +2,7 @@
 #include "device/IDEVICE.h"
 #include "device/PageEvents.h"
 #include "device/ProgramImage.h"
+#include "link/usb_com.h"
 #include "pages/output/FormCinemaVol.h"
 #include "support/OutputPagesFixture.h"
 
@@ -93,6 +94,7 @@ private slots:
     void testButtonShowsTenBytes_data();
     void testButtonShowsTenBytes();
     void languageSwitchesTexts();
+    void unplugMidEditLosesNothing();
 
 private:
     QWidget *page() const;
@@ -521,6 +523,33 @@ void tst_CinemaVol::languageSwitchesTexts()
     QCOMPARE(caption->text(), QStringLiteral("主输出\n音量"));
     QCOMPARE(link->text(), QStringLiteral("链接到\n右延时"));
     QCOMPARE(find<QDoubleSpinBox>(QStringLiteral("delaySpinBox_3"))->suffix(), QStringLiteral("毫秒"));
+}
+
+void tst_CinemaVol::unplugMidEditLosesNothing()
+{
+    start(7, false, false);
+    EmulatorFixture::hid().unplug();
+    // The first send finds the device gone and takes the link down.
+    m_pages->moveSlider(page(), QStringLiteral("sldr_output"), 61);
+    m_pages->tick();
+    QTRY_COMPARE(m_pages->model()->isOnline(), 0);
+
+    m_pages->moveSlider(page(), QStringLiteral("sldr_music"), 40);
+    m_pages->moveSlider(page(), QStringLiteral("MaindelaySlider_L"), 77);
+    m_pages->tick(2);
+    QCOMPARE(int(programImage[256]), 61);
+    QCOMPARE(int(programImage[257]), 40);
+    QCOMPARE(m_pages->model()->channelDelay(7), 77);
+
+    // An edit made offline is not sent after the next connect; the image keeps it.
+    EmulatorFixture::hid().plugIn();
+    appObject->m_usb->close();
+    QVERIFY(m_pages->connectDevice());
+    m_pages->tick(3);
+    QCOMPARE(m_pages->waitForFrames({MAIN_MODULE}, 0), QList<QByteArray>{});
+    QCOMPARE(m_pages->device().receivedCount(MAIN_MODULE), 0);
+    QCOMPARE(quint8(m_pages->device().currentProgram().at(257)), quint8(MARKER));
+    QCOMPARE(find<QSlider>(QStringLiteral("sldr_music"))->value(), 40);
 }
 
 QTEST_MAIN(tst_CinemaVol)
