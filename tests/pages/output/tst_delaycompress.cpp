@@ -128,6 +128,13 @@ void tst_DelayCompress::programLoadCarriesDelayWords()
     m_pages->loadProgram(image);
     QCOMPARE(m_pages->model()->channelDelay(channel), 100);
     QCOMPARE(m_pages->model()->channelSwitch(channel), 0x80);
+    if (channel == 4) {
+        QCOMPARE(find<QDoubleSpinBox>(QStringLiteral("delaySpinBox_9"))->value(), 10.0);
+        QVERIFY(find<QPushButton>(QStringLiteral("SBut_switch"))->isChecked());
+        m_pages->tick();
+        QVERIFY(!find<QSlider>(QStringLiteral("SubdelaySlider"))->isEnabled());
+        QVERIFY(!find<QDoubleSpinBox>(QStringLiteral("delaySpinBox_9"))->isEnabled());
+    }
 
     // A word beyond the controls' reach stays whole in the model.
     image[byte] = char(0xFF);
