@@ -52,12 +52,6 @@ constexpr int MAIN_L_LIMITER_SWITCH = 2033;
 constexpr int MAIN_L_LIMITER_THRESHOLD = 2034;
 constexpr int MAIN_L_LIMITER_RATIO = 2035;
 
-// Panel lock options of the main outputs.
-constexpr int LOCK_MAIN_VOLUME_BYTE = 2;
-constexpr unsigned char LOCK_MAIN_VOLUME = 0x08;
-constexpr int LOCK_MAIN_OTHER_BYTE = 3;
-constexpr unsigned char LOCK_MAIN_OTHER = 0x01;
-
 constexpr int TEST_BYTES = 10;
 
 bool isMainChannel(int channel)
@@ -252,10 +246,10 @@ void FormCinemaVol::retranslate()
 
 void FormCinemaVol::placeCovers(const DeviceParams &lock)
 {
-    const bool otherLocked = lockCovers(lock, LOCK_MAIN_OTHER_BYTE, LOCK_MAIN_OTHER);
+    const bool otherLocked = PanelLock::locks(lock, PanelLock::MAIN_OTHER);
     setShown(ui.THR_param, otherLocked);
     setShown(ui.THR_param1, otherLocked);
-    setShown(ui.THR_mainvol, lockCovers(lock, LOCK_MAIN_VOLUME_BYTE, LOCK_MAIN_VOLUME));
+    setShown(ui.THR_mainvol, PanelLock::locks(lock, PanelLock::MAIN_VOLUME));
     setShown(ui.THR_DanceAuto, programImage[ImageOffset::MANUAL_MODE] == 0);
 }
 
@@ -378,7 +372,7 @@ void FormCinemaVol::sendPendingValues()
         {&OUTPUT_VOL, &m_outputVol, &m_outputVolPending},
     };
     for (const Step &step : steps) {
-        if (!takePending(*step.pending))
+        if (!PendingSends::take(*step.pending))
             continue;
         m_danceBank = programImage[ImageOffset::DANCE_MODE];
         m_manual = programImage[ImageOffset::MANUAL_MODE];
@@ -412,9 +406,9 @@ void FormCinemaVol::sendPendingValues()
             return;
     }
 
-    if (takePending(m_delayLPending))
+    if (PendingSends::take(m_delayLPending))
         device->sendDelay(MAIN_L);
-    if (takePending(m_delayRPending))
+    if (PendingSends::take(m_delayRPending))
         device->sendDelay(MAIN_R);
 
     const unsigned char language = device->isChineseUi() ? 1 : 0;
@@ -483,7 +477,7 @@ void FormCinemaVol::on_MainphaseL_clicked()
     if (!ui.MainphaseL->hasFocus())
         return;
     m_phaseL = ui.MainphaseL->isChecked() ? 1 : 0;
-    raisePending(m_phaseLPending);
+    PendingSends::raise(m_phaseLPending);
 }
 
 void FormCinemaVol::on_MainphaseR_clicked()
@@ -491,14 +485,14 @@ void FormCinemaVol::on_MainphaseR_clicked()
     if (!ui.MainphaseR->hasFocus())
         return;
     m_phaseR = ui.MainphaseR->isChecked() ? 1 : 0;
-    raisePending(m_phaseRPending);
+    PendingSends::raise(m_phaseRPending);
 }
 
 void FormCinemaVol::on_radio_mainphase_0_clicked(bool)
 {
     m_phaseL = ui.radio_mainphase_0->isChecked() ? 0 : 1;
     ui.radio_mainphase_180->setChecked(!ui.radio_mainphase_0->isChecked());
-    raisePending(m_phaseLPending);
+    PendingSends::raise(m_phaseLPending);
 }
 
 void FormCinemaVol::on_radio_mainphase_0_clicked()
@@ -509,21 +503,21 @@ void FormCinemaVol::on_radio_mainphase_180_clicked(bool)
 {
     m_phaseL = ui.radio_mainphase_180->isChecked() ? 1 : 0;
     ui.radio_mainphase_0->setChecked(!ui.radio_mainphase_180->isChecked());
-    raisePending(m_phaseLPending);
+    PendingSends::raise(m_phaseLPending);
 }
 
 void FormCinemaVol::on_radio_mainphase_1_clicked(bool)
 {
     m_phaseR = ui.radio_mainphase_1->isChecked() ? 0 : 1;
     ui.radio_mainphase_181->setChecked(!ui.radio_mainphase_1->isChecked());
-    raisePending(m_phaseRPending);
+    PendingSends::raise(m_phaseRPending);
 }
 
 void FormCinemaVol::on_radio_mainphase_181_clicked(bool)
 {
     m_phaseR = ui.radio_mainphase_181->isChecked() ? 1 : 0;
     ui.radio_mainphase_1->setChecked(!ui.radio_mainphase_181->isChecked());
-    raisePending(m_phaseRPending);
+    PendingSends::raise(m_phaseRPending);
 }
 
 // ---- delays, switches and their link ----
@@ -541,11 +535,11 @@ void FormCinemaVol::delayEdited(const DelaySide &side, const DelaySide &other, i
         const QSignalBlocker boxQuiet(other.box);
         other.slider->setValue(value);
         other.box->setValue(value / 10.0);
-        raisePending(*other.pending);
+        PendingSends::raise(*other.pending);
     } else {
         device->setChannelDelay(side.channel, value);
     }
-    raisePending(*side.pending);
+    PendingSends::raise(*side.pending);
 }
 
 void FormCinemaVol::on_MaindelaySlider_L_valueChanged(int value)
@@ -603,12 +597,12 @@ void FormCinemaVol::switchClicked(const DelaySide &side, const DelaySide &other)
         *other.switchByte = *side.switchByte;
         device->setChannelSwitch(MAIN_L, *side.switchByte);
         device->setChannelSwitch(MAIN_R, *side.switchByte);
-        raisePending(m_delayLPending);
-        raisePending(m_delayRPending);
+        PendingSends::raise(m_delayLPending);
+        PendingSends::raise(m_delayRPending);
         return;
     }
     device->setChannelSwitch(side.channel, *side.switchByte);
-    raisePending(*side.pending);
+    PendingSends::raise(*side.pending);
 }
 
 void FormCinemaVol::on_LMIBut_switch_clicked()
@@ -641,7 +635,7 @@ void FormCinemaVol::linkClicked(const DelaySide &side, const DelaySide &other)
     *other.delay = delay;
     device->setChannelDelay(other.channel, delay);
     showDelay(other);
-    raisePending(*other.pending);
+    PendingSends::raise(*other.pending);
 }
 
 void FormCinemaVol::on_delay_main_L_clicked()
@@ -660,7 +654,7 @@ void FormCinemaVol::gainButton(Gain gain)
 {
     GainStrip &strip = m_channelGains[gain];
     strip.muted = strip.mute->isChecked() ? 1 : 0;
-    raisePending(strip.mutePending);
+    PendingSends::raise(strip.mutePending);
 }
 
 void FormCinemaVol::gainSlider(Gain gain)
@@ -671,7 +665,7 @@ void FormCinemaVol::gainSlider(Gain gain)
     strip.value = static_cast<unsigned char>(strip.slider->value());
     const QSignalBlocker boxQuiet(strip.box);
     strip.box->setValue(strip.value);
-    raisePending(strip.valuePending);
+    PendingSends::raise(strip.valuePending);
 }
 
 void FormCinemaVol::gainBox(Gain gain)
@@ -682,7 +676,7 @@ void FormCinemaVol::gainBox(Gain gain)
     strip.value = static_cast<unsigned char>(strip.box->value());
     const QSignalBlocker sliderQuiet(strip.slider);
     strip.slider->setValue(strip.value);
-    raisePending(strip.valuePending);
+    PendingSends::raise(strip.valuePending);
 }
 
 // clang-format off
@@ -715,13 +709,13 @@ void FormCinemaVol::on_radio_comp_on_clicked()
 void FormCinemaVol::on_radio_comp_on_clicked(bool)
 {
     m_limiterOn = ui.radio_comp_off->isChecked() ? 0 : 1;
-    raisePending(m_limiterOnPending);
+    PendingSends::raise(m_limiterOnPending);
 }
 
 void FormCinemaVol::on_radio_comp_off_clicked(bool)
 {
     m_limiterOn = ui.radio_comp_off->isChecked() ? 0 : 1;
-    raisePending(m_limiterOnPending);
+    PendingSends::raise(m_limiterOnPending);
 }
 
 void FormCinemaVol::thresholdEdited(int raw)
@@ -729,7 +723,7 @@ void FormCinemaVol::thresholdEdited(int raw)
     m_limiterThreshold = static_cast<unsigned char>(raw);
     ui.Compwidget->threshold = static_cast<float>(thresholdDb(raw));
     ui.Compwidget->update();
-    raisePending(m_limiterThresholdPending);
+    PendingSends::raise(m_limiterThresholdPending);
 }
 
 void FormCinemaVol::on_slider_comp_threshold1_valueChanged(int value)
@@ -760,7 +754,7 @@ void FormCinemaVol::ratioEdited(int index)
     m_limiterRatio = static_cast<unsigned char>(index);
     ui.Compwidget->ratioIndex = m_limiterRatio;
     ui.Compwidget->update();
-    raisePending(m_limiterRatioPending);
+    PendingSends::raise(m_limiterRatioPending);
 }
 
 void FormCinemaVol::on_slider_comp_ratio1_valueChanged(int value)
@@ -786,7 +780,7 @@ void FormCinemaVol::balanceEdited(int index)
 {
     m_balance = static_cast<unsigned char>(index);
     showBalance();
-    raisePending(m_balancePending);
+    PendingSends::raise(m_balancePending);
 }
 
 void FormCinemaVol::on_sldr_balancd_valueChanged(int value)
@@ -808,7 +802,7 @@ void FormCinemaVol::on_sldr_music_delay_valueChanged(int value)
     m_musicDelay = static_cast<unsigned char>(value);
     const QSignalBlocker boxQuiet(ui.spinBox_music_delay);
     ui.spinBox_music_delay->setValue(value / 10.0);
-    raisePending(m_musicDelayPending);
+    PendingSends::raise(m_musicDelayPending);
 }
 
 void FormCinemaVol::on_spinBox_music_delay_valueChanged(double value)
@@ -818,7 +812,7 @@ void FormCinemaVol::on_spinBox_music_delay_valueChanged(double value)
     m_musicDelay = static_cast<unsigned char>(std::clamp(tenthsRaw(value), 0, ui.sldr_music_delay->maximum()));
     const QSignalBlocker sliderQuiet(ui.sldr_music_delay);
     ui.sldr_music_delay->setValue(m_musicDelay);
-    raisePending(m_musicDelayPending);
+    PendingSends::raise(m_musicDelayPending);
 }
 
 void FormCinemaVol::on_sldr_music_delay_2_valueChanged(int value)
@@ -828,7 +822,7 @@ void FormCinemaVol::on_sldr_music_delay_2_valueChanged(int value)
     m_musicDelay2 = static_cast<unsigned char>(value);
     const QSignalBlocker boxQuiet(ui.spinBox_music_delay_2);
     ui.spinBox_music_delay_2->setValue(value / 10.0);
-    raisePending(m_musicDelay2Pending);
+    PendingSends::raise(m_musicDelay2Pending);
 }
 
 void FormCinemaVol::on_spinBox_music_delay_2_valueChanged(double value)
@@ -838,7 +832,7 @@ void FormCinemaVol::on_spinBox_music_delay_2_valueChanged(double value)
     m_musicDelay2 = static_cast<unsigned char>(std::clamp(tenthsRaw(value), 0, ui.sldr_music_delay_2->maximum()));
     const QSignalBlocker sliderQuiet(ui.sldr_music_delay_2);
     ui.sldr_music_delay_2->setValue(m_musicDelay2);
-    raisePending(m_musicDelay2Pending);
+    PendingSends::raise(m_musicDelay2Pending);
 }
 
 // ---- the hidden test button ----

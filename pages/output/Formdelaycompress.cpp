@@ -290,7 +290,7 @@ void Formdelaycompress::showPageType(int type)
         loadCurve(type);
     const DeviceParams lock = appObject->m_device->deviceParams();
     if (type == SUB_PAGE) {
-        setShown(Thr_compress_sub, lockCovers(lock, LOCK_OPTIONS_BYTE, LOCK_SUB_OTHER));
+        setShown(Thr_compress_sub, PanelLock::locks(lock, PanelLock::SUB_OTHER));
         setSubMode(m_subMode);
         sub_switch->show();
         widget_cent->hide();
@@ -298,7 +298,7 @@ void Formdelaycompress::showPageType(int type)
         Sub_groupBox->show();
         Thr_compress_cent->hide();
     } else if (type == CENTRE_PAGE) {
-        setShown(Thr_compress_cent, lockCovers(lock, LOCK_OPTIONS_BYTE, LOCK_CENTRE_OTHER));
+        setShown(Thr_compress_cent, PanelLock::locks(lock, PanelLock::CENTER_OTHER));
         widget_cent->setGeometry(0, 0, 283, 326);
         sub_switch->hide();
         widget_cent->show();
@@ -414,8 +414,8 @@ void Formdelaycompress::on_SubdelaySlider_valueChanged(int value)
         return;
     delaysEdited(SUB, value);
     // A slider step of the subwoofer's delay goes out on two sends.
-    raisePending(m_subDelayPending);
-    raisePending(m_subDelayPending);
+    PendingSends::raise(m_subDelayPending);
+    PendingSends::raise(m_subDelayPending);
 }
 
 void Formdelaycompress::on_delaySpinBox_9_valueChanged(double value)
@@ -423,7 +423,7 @@ void Formdelaycompress::on_delaySpinBox_9_valueChanged(double value)
     if (!delaySpinBox_9->hasFocus())
         return;
     delaysEdited(SUB, std::clamp(tenthsRaw(value), 0, SubdelaySlider->maximum()));
-    raisePending(m_subDelayPending);
+    PendingSends::raise(m_subDelayPending);
 }
 
 void Formdelaycompress::on_CentdelaySlider_valueChanged(int value)
@@ -431,7 +431,7 @@ void Formdelaycompress::on_CentdelaySlider_valueChanged(int value)
     if (!CentdelaySlider->hasFocus())
         return;
     delaysEdited(CENTRE, value);
-    raisePending(m_centerDelayPending);
+    PendingSends::raise(m_centerDelayPending);
 }
 
 void Formdelaycompress::on_delaySpinBox_7_valueChanged(double value)
@@ -439,7 +439,7 @@ void Formdelaycompress::on_delaySpinBox_7_valueChanged(double value)
     if (!delaySpinBox_7->hasFocus())
         return;
     delaysEdited(CENTRE, std::clamp(tenthsRaw(value), 0, CentdelaySlider->maximum()));
-    raisePending(m_centerDelayPending);
+    PendingSends::raise(m_centerDelayPending);
 }
 
 void Formdelaycompress::switchClicked(int channel)
@@ -458,7 +458,7 @@ void Formdelaycompress::switchClicked(int channel)
         device->setChannelSwitch(channel, value);
     }
     // The switch travels in the delay word.
-    raisePending(channel == SUB ? m_subDelayPending : m_centerDelayPending);
+    PendingSends::raise(channel == SUB ? m_subDelayPending : m_centerDelayPending);
 }
 
 void Formdelaycompress::on_CBut_switch_clicked()
@@ -474,13 +474,13 @@ void Formdelaycompress::on_SBut_switch_clicked()
 void Formdelaycompress::on_Subphase_clicked()
 {
     m_subPhase = Subphase->isChecked() ? 1 : 0;
-    raisePending(m_subPhasePending);
+    PendingSends::raise(m_subPhasePending);
 }
 
 void Formdelaycompress::on_Centerphase_clicked()
 {
     m_centerPhase = Centerphase->isChecked() ? 1 : 0;
-    raisePending(m_centerPhasePending);
+    PendingSends::raise(m_centerPhasePending);
 }
 
 // ---- the subwoofer limiter ----
@@ -496,7 +496,7 @@ void Formdelaycompress::on_sub_switch_clicked()
     Compwidget->update();
     appObject->m_device->setCompKnee(SUB, m_limiterKnee);
     programImage[SUB_KNEE] = m_limiterKnee;
-    raisePending(m_limiterKneePending);
+    PendingSends::raise(m_limiterKneePending);
 }
 
 void Formdelaycompress::ratioEdited(int ratio)
@@ -512,7 +512,7 @@ void Formdelaycompress::ratioEdited(int ratio)
     const QSignalBlocker boxQuiet(comp_comboBox_17);
     comp_Slider_28->setValue(ratio);
     comp_comboBox_17->setCurrentIndex(ratio);
-    raisePending(m_limiterRatioPending);
+    PendingSends::raise(m_limiterRatioPending);
 }
 
 void Formdelaycompress::on_comp_comboBox_17_currentIndexChanged(int index)
@@ -536,7 +536,7 @@ void Formdelaycompress::thresholdEdited(int raw)
     Compwidget->update();
     appObject->m_device->setCompThreshold(SUB, m_limiterThreshold);
     programImage[SUB_THRESHOLD] = m_limiterThreshold;
-    raisePending(m_limiterThresholdPending);
+    PendingSends::raise(m_limiterThresholdPending);
 }
 
 void Formdelaycompress::on_comp_Slider_26_valueChanged(int value)
@@ -569,7 +569,7 @@ void Formdelaycompress::on_subSlider_21_valueChanged(int value)
     m_limiterAttack = static_cast<unsigned short>(value);
     const QSignalBlocker quiet(spinBox_sub9);
     spinBox_sub9->setValue(value);
-    raisePending(m_limiterAttackPending);
+    PendingSends::raise(m_limiterAttackPending);
 }
 
 void Formdelaycompress::on_spinBox_sub9_valueChanged(int value)
@@ -579,7 +579,7 @@ void Formdelaycompress::on_spinBox_sub9_valueChanged(int value)
     m_limiterAttack = static_cast<unsigned short>(value);
     const QSignalBlocker quiet(subSlider_21);
     subSlider_21->setValue(value);
-    raisePending(m_limiterAttackPending);
+    PendingSends::raise(m_limiterAttackPending);
 }
 
 void Formdelaycompress::on_subSlider_22_valueChanged(int value)
@@ -589,7 +589,7 @@ void Formdelaycompress::on_subSlider_22_valueChanged(int value)
     m_limiterRelease = static_cast<unsigned short>(value);
     const QSignalBlocker quiet(spinBox_sub10);
     spinBox_sub10->setValue(value);
-    raisePending(m_limiterReleasePending);
+    PendingSends::raise(m_limiterReleasePending);
 }
 
 void Formdelaycompress::on_spinBox_sub10_valueChanged(int value)
@@ -599,7 +599,7 @@ void Formdelaycompress::on_spinBox_sub10_valueChanged(int value)
     m_limiterRelease = static_cast<unsigned short>(value);
     const QSignalBlocker quiet(subSlider_22);
     subSlider_22->setValue(value);
-    raisePending(m_limiterReleasePending);
+    PendingSends::raise(m_limiterReleasePending);
 }
 
 // ---- the tick ----
@@ -648,11 +648,11 @@ void Formdelaycompress::takeCurveHandle()
             comp_Slider_26->setValue(raw);
             compSpinBox_25->setValue(raw / 2 - 40);
             programImage[SUB_THRESHOLD] = m_limiterThreshold;
-            raisePending(m_limiterThresholdPending);
+            PendingSends::raise(m_limiterThresholdPending);
         } else {
             m_centerLimiterThreshold = static_cast<unsigned char>(raw);
             programImage[CENTRE_THRESHOLD] = m_centerLimiterThreshold;
-            raisePending(m_centerLimiterThresholdPending);
+            PendingSends::raise(m_centerLimiterThresholdPending);
         }
         loadCurve(m_limiterChannel);
     } else if (handle == 1) {
@@ -665,11 +665,11 @@ void Formdelaycompress::takeCurveHandle()
             comp_comboBox_17->setCurrentIndex(ratio);
             comp_Slider_28->setValue(ratio);
             programImage[SUB_RATIO] = ratio;
-            raisePending(m_limiterRatioPending);
+            PendingSends::raise(m_limiterRatioPending);
         } else {
             m_centerLimiterRatio = ratio;
             programImage[CENTRE_RATIO] = ratio;
-            raisePending(m_centerLimiterRatioPending);
+            PendingSends::raise(m_centerLimiterRatioPending);
         }
         loadCurve(m_limiterChannel);
     }
@@ -680,22 +680,22 @@ void Formdelaycompress::sendPendingValues()
     IDEVICE *device = appObject->m_device;
     m_tickCount = m_tickCount >= TICK_COUNT_WRAP ? 0 : m_tickCount + 1;
     if (m_tickCount % SEND_DELAYS_EVERY == 0) {
-        if (takePending(m_subDelayPending))
+        if (PendingSends::take(m_subDelayPending))
             device->sendDelay(linked() ? CENTRE : SUB);
-        if (takePending(m_centerDelayPending))
+        if (PendingSends::take(m_centerDelayPending))
             device->sendDelay(CENTRE);
-        if (takePending(m_limiterReleasePending)) {
+        if (PendingSends::take(m_limiterReleasePending)) {
             setImageWord(programImage, SUB_RELEASE, m_limiterRelease);
             device->sendCompRelease(SUB, m_limiterRelease);
         }
     }
 
-    if (takePending(m_limiterAttackPending)) {
+    if (PendingSends::take(m_limiterAttackPending)) {
         setImageWord(programImage, SUB_ATTACK, m_limiterAttack);
         device->sendCompAttack(SUB, m_limiterAttack);
     }
     const bool dance = m_danceBank == 1;
-    if (takePending(m_subPhasePending)) {
+    if (PendingSends::take(m_subPhasePending)) {
         if (linked()) {
             device->sendCenterParam(PHASE_ID, m_subPhase);
             writeLinked(PHASE, m_subPhase, dance);
@@ -705,23 +705,23 @@ void Formdelaycompress::sendPendingValues()
             programImage[dance ? PHASE.subDance : PHASE.subSing] = m_subPhase;
         }
     }
-    if (takePending(m_centerPhasePending)) {
+    if (PendingSends::take(m_centerPhasePending)) {
         device->sendCenterParam(PHASE_ID, m_centerPhase);
         if (m_subMode == 1 && programImage[ImageOffset::SURROUND_LINK] != 0)
             writeLinked(PHASE, m_centerPhase, dance);
         else
             programImage[dance ? PHASE.centreDance : PHASE.centreSing] = m_centerPhase;
     }
-    if (takePending(m_centerLimiterKneePending))
+    if (PendingSends::take(m_centerLimiterKneePending))
         device->sendCompKnee(CENTRE, m_centerLimiterKnee);
-    if (takePending(m_centerLimiterRatioPending))
+    if (PendingSends::take(m_centerLimiterRatioPending))
         device->sendCompRatio(CENTRE, m_centerLimiterRatio);
-    if (takePending(m_centerLimiterThresholdPending))
+    if (PendingSends::take(m_centerLimiterThresholdPending))
         device->sendCompThreshold(CENTRE, m_centerLimiterThreshold);
-    if (takePending(m_limiterKneePending))
+    if (PendingSends::take(m_limiterKneePending))
         device->sendCompKnee(SUB, m_limiterKnee);
-    if (takePending(m_limiterRatioPending))
+    if (PendingSends::take(m_limiterRatioPending))
         device->sendCompRatio(SUB, m_limiterRatio);
-    if (takePending(m_limiterThresholdPending))
+    if (PendingSends::take(m_limiterThresholdPending))
         device->sendCompThreshold(SUB, m_limiterThreshold);
 }

@@ -1,4 +1,5 @@
 #include "DeviceEmulator.h"
+#include "EmulatorLayout.h"
 
 // The main output module's levels and phases (command 81, {id, value}) where the device
 // keeps them in its current program, and the delay words of the main, subwoofer and centre
@@ -6,11 +7,9 @@
 
 namespace devsim {
 
-namespace {
+using namespace layout;
 
-constexpr std::uint8_t MAIN_MODULE = 81;
-constexpr std::uint8_t SUB_MODULE = 82;
-constexpr std::uint8_t CENTRE_MODULE = 83;
+namespace {
 
 constexpr int MAIN_LINK_BYTE = 269;
 // Ids of main R's parameters are main L's + 16.
@@ -45,10 +44,10 @@ struct DelayWord
 };
 
 constexpr DelayWord DELAY_WORDS[] = {
-    {MAIN_MODULE, 4, 260},
-    {MAIN_MODULE, 20, 303},
-    {SUB_MODULE, 4, 344},
-    {CENTRE_MODULE, 4, 385},
+    {C_MAIN, 4, 260},
+    {C_MAIN, 20, 303},
+    {C_SUB, 4, 344},
+    {C_CENTER, 4, 385},
 };
 
 } // namespace
@@ -61,7 +60,7 @@ void DeviceEmulator::applyMainOutputParam(std::uint8_t code, const QByteArray &p
                 m_programs[0].replace(word.imageByte, 2, payload.mid(1, 2));
         return;
     }
-    if (code != MAIN_MODULE || payload.size() != 2)
+    if (code != C_MAIN || payload.size() != 2)
         return;
     const auto id = static_cast<std::uint8_t>(payload.at(0));
     const char value = payload.at(1);
