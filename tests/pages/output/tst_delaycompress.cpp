@@ -66,6 +66,9 @@ private slots:
     void phaseTickWritesTheBank_data();
     void phaseTickWritesTheBank();
     void pageTypeShowsItsGroup();
+    void lockCoversFollowThePageType_data();
+    void lockCoversFollowThePageType();
+    void closedEffectsDialogReloadsTheLimiter();
     void languageSetsCaptionsOnlyWhenItChanges();
 
 private:
@@ -370,6 +373,73 @@ void tst_DelayCompress::pageTypeShowsItsGroup()
     QCOMPARE(find<QWidget>(QStringLiteral("widget_5"))->geometry(), QRect(10, 10, 265, 92));
     m_pages->model()->notifyRefresh(EV_SUB_MODE_CHANGED, 4, 0);
     QVERIFY(find<QWidget>(QStringLiteral("widget_3"))->isHidden());
+}
+
+void tst_DelayCompress::lockCoversFollowThePageType_data()
+{
+    QTest::addColumn<int>("locked");
+    QTest::addColumn<int>("options");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("subCover");
+    QTest::addColumn<bool>("centreCover");
+    QTest::newRow("subwoofer, its option") << 1 << 0x20 << 4 << true << false;
+    QTest::newRow("subwoofer, the centre's option") << 1 << 0x80 << 4 << false << false;
+    QTest::newRow("centre, its option") << 1 << 0x80 << 5 << false << true;
+    QTest::newRow("centre, the subwoofer's option") << 1 << 0x20 << 5 << false << false;
+    QTest::newRow("not locked, both options") << 0 << 0xA0 << 4 << false << false;
+    QTest::newRow("another page, locked") << 1 << 0xA0 << 7 << false << false;
+}
+
+void tst_DelayCompress::lockCoversFollowThePageType()
+{
+    QFETCH(int, locked);
+    QFETCH(int, options);
+    QFETCH(int, type);
+    QFETCH(bool, subCover);
+    QFETCH(bool, centreCover);
+
+    // Each cover starts shown, so a page type that should hide it has to.
+    m_pages->model()->setDeviceParam(0, 1);
+    m_pages->model()->setDeviceParam(2, 0xA0);
+    m_pages->model()->notifyRefresh(EV_SHOW_PAGE, 4, 0);
+    m_pages->model()->notifyRefresh(EV_SHOW_PAGE, 5, 0);
+    QVERIFY(!find<QWidget>(QStringLiteral("Thr_compress_cent"))->isHidden());
+
+    m_pages->model()->setDeviceParam(0, quint8(locked));
+    m_pages->model()->setDeviceParam(2, quint8(options));
+    m_pages->model()->notifyRefresh(EV_SHOW_PAGE, type, 0);
+    QCOMPARE(!find<QWidget>(QStringLiteral("Thr_compress_sub"))->isHidden(), subCover);
+    QCOMPARE(!find<QWidget>(QStringLiteral("Thr_compress_cent"))->isHidden(), centreCover);
+    if (subCover || centreCover)
+        QCOMPARE(find<QWidget>(subCover ? QStringLiteral("Thr_compress_sub") : QStringLiteral("Thr_compress_cent"))->geometry(),
+                 QRect(0, 0, 590, 340));
+}
+
+void tst_DelayCompress::closedEffectsDialogReloadsTheLimiter()
+{
+    constexpr int SUB = 4;
+    QVERIFY(m_pages->connectDevice());
+    m_pages->model()->notifyRefresh(EV_SHOW_PAGE, SUB, 0);
+    // What the effects dialog left in the subwoofer's compressor record.
+    m_pages->model()->setCompKnee(SUB, 1);
+    m_pages->model()->setCompThreshold(SUB, 55);
+    m_pages->model()->setCompRatio(SUB, 3);
+    QCOMPARE(find<QDoubleSpinBox>(QStringLiteral("compSpinBox_25"))->value(), -40.0);
+
+    m_pages->model()->notifyRefresh(EV_AUX_DIALOG_CLOSED, 0, 0);
+    for (int instance : {0, 1}) {
+        QCOMPARE(find<QDoubleSpinBox>(QStringLiteral("compSpinBox_25"), instance)->value(), -12.5);
+        QCOMPARE(find<QSlider>(QStringLiteral("comp_Slider_26"), instance)->value(), 55);
+        QCOMPARE(find<QComboBox>(QStringLiteral("comp_comboBox_17"), instance)->currentIndex(), 3);
+        QVERIFY(find<QPushButton>(QStringLiteral("sub_switch"), instance)->isChecked());
+    }
+    // Taken as shown, not as edits: the next pass with something to send (the delay word)
+    // carries no limiter frame.
+    m_pages->moveSlider(page(), QStringLiteral("SubdelaySlider"), 10);
+    m_pages->tick(3);
+    std::set<int> codes = kDynamicsCodes;
+    codes.insert(kDelayCodes.begin(), kDelayCodes.end());
+    QCOMPARE(frames(codes, 1), QStringList{QStringLiteral("82 4 10 0")});
 }
 
 void tst_DelayCompress::languageSetsCaptionsOnlyWhenItChanges()
