@@ -34,3 +34,16 @@ QList<QByteArray> OutputPagesFixture::waitForFrames(const std::set<int> &codes, 
 {
     return asHex(waitForWireFrames(codes, count, SETTLE_MS));
 }
+
+QStringList OutputPagesFixture::waitForBriefs(const std::set<int> &codes, int count)
+{
+    QStringList briefs;
+    for (const QByteArray &frame : waitForWireFrames(codes, count, SETTLE_MS)) {
+        // 11 22 33 A3 01, code, length, payload…
+        QStringList parts{QString::number(quint8(frame.at(5)))};
+        for (int i = 0; i < quint8(frame.at(6)); ++i)
+            parts << QString::number(quint8(frame.at(7 + i)));
+        briefs << parts.join(' ');
+    }
+    return briefs;
+}

@@ -2,6 +2,8 @@
 
 #include "PageWindowFixture.h"
 
+#include <QStringList>
+
 class FormCinemaVol;
 class Formdelaycompress;
 
@@ -22,6 +24,8 @@ public:
     // Waits until `count` such frames arrived (or five seconds passed) and takes them, and
     // whatever else trickles in just after, so that the comparison shows it as well.
     QList<QByteArray> waitForFrames(const std::set<int> &codes, int count);
+    // The same frames as "code payload…" in decimal, the way the tests' rows write them.
+    QStringList waitForBriefs(const std::set<int> &codes, int count);
 
 private:
     FormCinemaVol *m_cinema = nullptr;

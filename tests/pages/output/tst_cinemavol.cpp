@@ -41,16 +41,6 @@ QByteArray program(bool dance, bool linked)
     return image;
 }
 
-// A frame as "code payload…" in decimal, the way the rows below write them.
-QString brief(const QByteArray &hexFrame)
-{
-    const QByteArray frame = QByteArray::fromHex(hexFrame);
-    QStringList parts{QString::number(quint8(frame.at(5)))};
-    for (int i = 0; i < quint8(frame.at(6)); ++i)
-        parts << QString::number(quint8(frame.at(7 + i)));
-    return parts.join(' ');
-}
-
 QStringList split(const QString &text, const QString &separator)
 {
     QStringList items;
@@ -132,10 +122,7 @@ void tst_CinemaVol::start(int channel, bool dance, bool linked)
 QStringList tst_CinemaVol::tickFrames(int expected)
 {
     m_pages->tick();
-    QStringList frames;
-    for (const QByteArray &frame : m_pages->waitForFrames({MAIN_MODULE}, expected))
-        frames << brief(frame);
-    return frames;
+    return m_pages->waitForBriefs({MAIN_MODULE}, expected);
 }
 
 void tst_CinemaVol::tickSendsAndWrites_data()

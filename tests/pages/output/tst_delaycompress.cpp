@@ -29,16 +29,6 @@ QByteArray program()
     return image;
 }
 
-// A frame as "code payload…" in decimal.
-QString brief(const QByteArray &hexFrame)
-{
-    const QByteArray frame = QByteArray::fromHex(hexFrame);
-    QStringList parts{QString::number(quint8(frame.at(5)))};
-    for (int i = 0; i < quint8(frame.at(6)); ++i)
-        parts << QString::number(quint8(frame.at(7 + i)));
-    return parts.join(' ');
-}
-
 } // namespace
 
 // The delay and limiter page, both instances, against the emulated device.
@@ -95,10 +85,7 @@ void tst_DelayCompress::cleanup()
 
 QStringList tst_DelayCompress::frames(const std::set<int> &codes, int expected)
 {
-    QStringList briefs;
-    for (const QByteArray &frame : m_pages->waitForFrames(codes, expected))
-        briefs << brief(frame);
-    return briefs;
+    return m_pages->waitForBriefs(codes, expected);
 }
 
 void tst_DelayCompress::linkSurround()
