@@ -55,8 +55,9 @@ enum PageEvent : int {
 constexpr int LINK_LOST_ARG = 50;
 
 // Second argument of the events that end a write the device must acknowledge (a boot
-// logo page, a code table): a page must be able to tell a write the device took from one
-// it never answered, or answered with a broken frame, or that never left the editor.
+// logo page, a code table, a program page): a page must be able to tell a write the device
+// took from one it never answered, or answered with a broken frame, or that never left the
+// editor.
 enum WriteOutcome : int {
     WRITE_ACKNOWLEDGED = 0,
     WRITE_NOT_ACKNOWLEDGED = 1,

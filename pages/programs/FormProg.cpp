@@ -3,9 +3,12 @@
 #include "app/AskYesNo.h"
 #include "app/CNOVARIK.h"
 #include "app/DelayMs.h"
+#include "app/FileDialogs.h"
 #include "app/UiText.h"
+#include "device/AtomicFile.h"
 #include "device/IDEVICE.h"
 #include "device/PageEvents.h"
+#include "device/ParameterText.h"
 #include "device/ProgramImage.h"
 #include "link/CProtocol.h"
 #include "link/CommandTable.h"
@@ -35,6 +38,7 @@ constexpr int ROW_HEIGHT = 20;
 constexpr unsigned char STORED = 1;
 constexpr unsigned char PAGE_ARRIVED = 1;
 constexpr unsigned char PAGE_ACKNOWLEDGED = 100;
+constexpr unsigned char PAGE_REFUSED = 1;
 constexpr unsigned char ACK_SEEN = 10;
 constexpr unsigned char NAME_ARRIVED = 100;
 
@@ -50,6 +54,13 @@ constexpr unsigned NAME_READ_MS = 50;
 constexpr unsigned RECALL_SETTLE_MS = 200;
 constexpr unsigned DELETE_STEP_MS = 200;
 constexpr unsigned LIST_NAME_MS = 65;
+
+// A name reply is waited for as long as the link tries for it; reads of a program for a
+// file are tried as often as the device is known to need.
+constexpr int NAME_REPLY_CYCLES = 150;
+constexpr unsigned NAME_REPLY_POLL_MS = 20;
+constexpr int SINGLE_READ_ATTEMPTS = 3;
+constexpr int STORED_READ_ATTEMPTS = 6;
 
 constexpr unsigned char LOCK_ON_BIT = 0x01;
 constexpr unsigned char LOCK_PROGRAMS_BIT = 0x10;
@@ -153,7 +164,7 @@ void FormProg::onRefresh(int cmd, int arg1, int arg2)
         break;
     }
     case EV_PAGE_WRITTEN:
-        pageWriteAck = PAGE_ACKNOWLEDGED;
+        pageWriteAck = arg2 == WRITE_ACKNOWLEDGED ? PAGE_ACKNOWLEDGED : PAGE_REFUSED;
         break;
     case EV_PAGE_DATA:
         takePage(arg1, arg2);
@@ -218,6 +229,7 @@ void FormProg::takeName(int program)
     const auto flag = static_cast<unsigned char>(record.at(1));
     setProgramListRow(static_cast<unsigned char>(program), flag, programNameFromRecord(record));
     programFlags[program] = flag;
+    ++nameReplies[program];
 }
 
 void FormProg::setProgramListRow(unsigned char program, unsigned char flag, const QString &name)
@@ -370,7 +382,7 @@ bool FormProg::writeProgramToDevice(const ProgramImage &image, unsigned char pro
                 acknowledged = true;
                 break;
             }
-            if (device->isOnline() < 1)
+            if (pageWriteAck == PAGE_REFUSED || device->isOnline() < 1)
                 break;
         }
         if (!acknowledged)
@@ -534,22 +546,53 @@ void FormProg::on_btn_ref_clicked()
     procedureRunning = false;
 }
 
-// Moving programs and setups to and from files, and the text export, are not built
-// yet: their buttons do nothing.
-void FormProg::on_btn_outtext_clicked()
-{
-}
-
 void FormProg::on_btn_openfile_clicked(bool)
 {
 }
 
 void FormProg::on_btn_openfile_clicked()
 {
+    if (appObject->m_device->isOnline() < 1 || procedureRunning)
+        return;
+    procedureRunning = true;
+    downloadProgramFile();
+    procedureRunning = false;
 }
 
 void FormProg::on_btn_savefile_clicked()
 {
+    IDEVICE *device = appObject->m_device;
+    if (device->isOnline() < 1 || procedureRunning)
+        return;
+    procedureRunning = true;
+    const bool chinese = device->isChineseUi();
+    const QString path = askFileName(this, FileDialogMode::Save,
+                                     uiText(chinese, "single program File (*.sgd);;All program Files (*.agd)",
+                                            "单个预置文件(*.sgd);;全部预置文件(*.agd)"));
+    if (!path.isEmpty()) {
+        const ProgramFileKind kind = ProgramFile::programFileKind(path);
+        prepareProgress(uiText(chinese, "Save to file...", "保存到文件..."), uiText(chinese, "Save", "保存"));
+        ProgramFileContents contents;
+        bool read = false;
+        if (kind == ProgramFileKind::SingleProgram) {
+            progress->setValue(30);
+            const int program = selectedProgram();
+            for (int attempt = 0; attempt < SINGLE_READ_ATTEMPTS && !read; ++attempt)
+                read = readProgramFromDevice(program, false);
+            if (read)
+                contents.images.append(programBuffers[program]);
+        } else {
+            progress->setValue(1);
+            read = readStoredPrograms(3, contents);
+        }
+        progress->setValue(100);
+        device->setBusyState(NOT_BUSY);
+        if (!read)
+            warnReadError();
+        else
+            saveFile(path, ProgramFile::compose(kind, contents));
+    }
+    procedureRunning = false;
 }
 
 void FormProg::on_btn_allsavefile_clicked()
@@ -558,4 +601,177 @@ void FormProg::on_btn_allsavefile_clicked()
 
 void FormProg::on_btn_allopenfile_clicked()
 {
+}
+
+void FormProg::downloadProgramFile()
+{
+    IDEVICE *device = appObject->m_device;
+    const bool chinese = device->isChineseUi();
+    const QString path = askFileName(this, FileDialogMode::Open,
+                                     uiText(chinese, "single program File (*.sgd);;All program Files (*.agd)",
+                                            "单个用户程式文件 (*.sgd);;全部用户程式文件(*.agd)"));
+    if (path.isEmpty())
+        return;
+    const ProgramFileKind kind = ProgramFile::programFileKind(path);
+    ProgramFileContents contents;
+    if (!loadFile(path, kind, contents))
+        return;
+
+    prepareProgress(uiText(chinese, "Download files to unit.", "从电脑下载文件到机器"),
+                    uiText(chinese, "Download", "下载"));
+    QStringList notWritten;
+    if (kind == ProgramFileKind::SingleProgram) {
+        progress->setValue(10);
+        const int program = selectedProgram();
+        const auto number = static_cast<unsigned char>(program);
+        // The image's used flag is not looked at: the file is one program the user chose.
+        if (!writeProgramToDevice(contents.images.first(), number) &&
+            !writeProgramToDevice(contents.images.first(), number))
+            notWritten << QString::number(program);
+        progress->setValue(30);
+        readNameOf(program);
+    } else {
+        notWritten = downloadPrograms(contents.images, 3);
+    }
+    progress->setValue(100);
+    warnNotWritten(notWritten);
+}
+
+bool FormProg::readNameOf(int program)
+{
+    IDEVICE *device = appObject->m_device;
+    const int before = nameReplies[program];
+    device->readProgramName(static_cast<unsigned char>(program));
+    for (int cycle = 0; cycle < NAME_REPLY_CYCLES; ++cycle) {
+        delayMs(NAME_REPLY_POLL_MS);
+        if (nameReplies[program] != before)
+            return true;
+        if (device->isOnline() < 1)
+            return false;
+    }
+    return false;
+}
+
+bool FormProg::readStoredPrograms(int progressStep, ProgramFileContents &contents)
+{
+    IDEVICE *device = appObject->m_device;
+    QList<ProgramImage> images;
+    for (int program = FIRST_STORED_PROGRAM; program <= LAST_PROGRAM; ++program) {
+        const auto number = static_cast<unsigned char>(program);
+        // Only the name reply tells an empty slot: without it the slot would be saved empty
+        // and downloading the file would delete a stored program.
+        if (!readNameOf(program))
+            return false;
+        if (programFlags[program] == 0) {
+            setPageFlags(number);
+            images.append(ProgramImage{});
+            continue;
+        }
+        clearPageFlags(number);
+        progress->setValue(progressStep * program);
+        bool read = false;
+        for (int attempt = 0; attempt < STORED_READ_ATTEMPTS && !read && device->isOnline() >= 1; ++attempt)
+            read = readProgramFromDevice(program, false);
+        if (!read)
+            return false;
+        images.append(programBuffers[program]);
+    }
+    contents.images = images;
+    return true;
+}
+
+QStringList FormProg::downloadPrograms(const QList<ProgramImage> &images, int progressStep)
+{
+    IDEVICE *device = appObject->m_device;
+    QStringList notWritten;
+    for (int program = FIRST_STORED_PROGRAM; program <= LAST_PROGRAM && program <= images.size(); ++program) {
+        const auto number = static_cast<unsigned char>(program);
+        selectListRow(program - 1);
+        progress->setValue(progressStep * program);
+        const ProgramImage &image = images.at(program - 1);
+        if (image[ImageOffset::PROGRAM_USED] == ProgramFile::PROGRAM_USED) {
+            if (!writeProgramToDevice(image, number))
+                notWritten << QString::number(program);
+        } else if (device->isOnline() >= 1) {
+            device->deleteProgram(number);
+        } else {
+            notWritten << QString::number(program);
+        }
+        readNameOf(program);
+    }
+    return notWritten;
+}
+
+bool FormProg::loadFile(const QString &path, ProgramFileKind kind, ProgramFileContents &contents)
+{
+    QString reason;
+    switch (ProgramFile::load(path, kind, contents, &reason)) {
+    case ProgramFile::LoadResult::Loaded:
+        return true;
+    case ProgramFile::LoadResult::CannotRead:
+        QMessageBox::warning(this, QStringLiteral("Read File"), cannotReadText(path, reason), QMessageBox::Ok);
+        return false;
+    case ProgramFile::LoadResult::BadFile:
+        break;
+    }
+    const bool chinese = appObject->m_device->isChineseUi();
+    QMessageBox::warning(this, uiText(chinese, "Read File", "读文件"), uiText(chinese, "file error.", "文件错误."),
+                         QMessageBox::Ok);
+    return false;
+}
+
+bool FormProg::saveFile(const QString &path, const QByteArray &bytes)
+{
+    const QString reason = writeFileAtomically(path, bytes);
+    if (reason.isEmpty())
+        return true;
+    QMessageBox::warning(this, QStringLiteral("Write File"), cannotWriteText(path, reason), QMessageBox::Ok);
+    return false;
+}
+
+void FormProg::warnReadError()
+{
+    const bool chinese = appObject->m_device->isChineseUi();
+    QMessageBox::warning(this, uiText(chinese, "Read", "读参数"), uiText(chinese, "Read error.", "读参数出错"),
+                         QMessageBox::Ok);
+}
+
+void FormProg::warnNotWritten(const QStringList &items)
+{
+    if (items.isEmpty())
+        return;
+    const bool chinese = appObject->m_device->isChineseUi();
+    const QString text = chinese
+                             ? QString::fromUtf8("未能写入机器：%1。").arg(items.join(QStringLiteral("、")))
+                             : QStringLiteral("Not written to the device: %1.").arg(items.join(QStringLiteral(", ")));
+    QMessageBox::warning(this, uiText(chinese, "Download", "下载"), text, QMessageBox::Ok);
+}
+
+void FormProg::on_btn_outtext_clicked()
+{
+    IDEVICE *device = appObject->m_device;
+    const bool chinese = device->isChineseUi();
+    if (device->isOnline() < 1) {
+        QMessageBox::warning(
+            this, uiText(chinese, "Save", "保存"),
+            uiText(chinese, "Please use this function in online mode.", "在连机状态下，才能使用此功能."),
+            QMessageBox::Ok);
+        return;
+    }
+    if (procedureRunning)
+        return;
+    procedureRunning = true;
+    const QString path = askFileName(this, FileDialogMode::Save,
+                                     uiText(chinese, "Effect txt File (*.txt);;Effect Excel File(*.xls)",
+                                            "参数文本文件 (*.txt);;参数Excel文件(*.xls)"));
+    if (!path.isEmpty()) {
+        // The device's current program: the image the pages hold misses their later edits,
+        // and a stored program would not be what the device plays.
+        const bool read = readProgramFromDevice(CURRENT_PROGRAM, false) && readTookProgram();
+        if (!read)
+            warnReadError();
+        else
+            saveFile(path, ParameterText::fileBytes(programImage, chinese));
+    }
+    procedureRunning = false;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "device/DeviceTypes.h"
+#include "device/ProgramFile.h"
 #include "shell/IDISPWIDGET.h"
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
@@ -54,6 +56,8 @@ public:
     bool writeProgramToDevice(const ProgramImage &image, unsigned char program);
     // Reads the names of programs 1 to 15 into the list.
     void refreshProgramList();
+    // Download a program file or a setup file chosen by the user into the device.
+    void downloadProgramFile();
 
     void setProgramListRow(unsigned char program, unsigned char flag, const QString &name);
     void retranslate();
@@ -98,11 +102,27 @@ private:
     void prepareProgress(const QString &label, const QString &title);
     bool askToDelete(const char *english, const char *chinese);
     void warnDataError();
+    void warnReadError();
+    void warnNotWritten(const QStringList &items);
+
+    // Asks for the program's name and waits for the reply; false when none came.
+    bool readNameOf(int program);
+    // Reads programs 1 to 15 for a file, an empty slot as zeros; false when a name reply or
+    // a program could not be had.
+    bool readStoredPrograms(int progressStep, ProgramFileContents &contents);
+    // Writes the used images as programs 1 to 15 and deletes the others; the programs
+    // that were not written.
+    QStringList downloadPrograms(const QList<ProgramImage> &images, int progressStep);
+    // False, after telling the user, when the file cannot be read or is no such file.
+    bool loadFile(const QString &path, ProgramFileKind kind, ProgramFileContents &contents);
+    bool saveFile(const QString &path, const QByteArray &bytes);
 
     Ui::FormProg *ui;
     std::array<ProgramImage, PROGRAM_COUNT> programBuffers{};
     std::array<std::array<unsigned char, PROGRAM_PAGE_COUNT>, PROGRAM_COUNT> pageReceived{};
     std::array<unsigned char, PROGRAM_COUNT> programFlags{};
+    // Name replies taken per program: a procedure tells a reply from a flag left over.
+    std::array<int, PROGRAM_COUNT> nameReplies{};
     unsigned char pageWriteAck = 0;
     unsigned char chineseUi = 0;
     std::array<QString, PROGRAM_COUNT> programNames;

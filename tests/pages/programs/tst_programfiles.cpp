@@ -1,0 +1,382 @@
+// Program files and the text export on the program page, against the device emulator:
+// files saved from a device hold its programs, downloaded into a fresh device they give
+// them back; a bad file sends nothing; a failed save or export leaves an earlier file byte
+// for byte and tells the user once; a download names what the device did not take.
+#include "app/FileDialogs.h"
+#include "device/IDEVICE.h"
+#include "device/ParameterText.h"
+#include "device/ProgramImage.h"
+#include "pages/programs/FormProg.h"
+#include "support/DialogCloser.h"
+#include "support/EditorFixture.h"
+#include "support/ExportSample.h"
+#include "support/FileSizeLimit.h"
+
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(EditorFixture::Transport)
+
+namespace {
+
+constexpr int CODE_WRITE_PAGE = 240;
+constexpr int CODE_READ_PAGE = 241;
+constexpr int CODE_DELETE = 244;
+constexpr int CODE_READ_NAME = 246;
+
+// A used program unlike every other; programs 4 and 11 are left empty.
+QByteArray storedProgram(int program)
+{
+    QByteArray image = devsim::DeviceEmulator::factoryImage();
+    for (int i = 1; i < 2686; i += 5)
+        image[i] = static_cast<char>(program * 13 + i);
+    image[0] = 1;
+    return image;
+}
+
+bool emptySlot(int program)
+{
+    return program == 4 || program == 11;
+}
+
+void fillDevice(devsim::DeviceEmulator &device)
+{
+    for (int p = 1; p <= 15; ++p) {
+        if (emptySlot(p))
+            continue;
+        device.setProgramImage(p, storedProgram(p));
+        device.setProgramName(p, QByteArray("Scene ") + QByteArray::number(p).leftJustified(9, ' '));
+    }
+}
+
+QByteArray wholeFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeWholeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+int countOf(const devsim::DeviceEmulator &device, std::initializer_list<int> codes)
+{
+    int count = 0;
+    for (int code : codes)
+        count += device.receivedCount(code);
+    return count;
+}
+
+} // namespace
+
+class ProgramFilesTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    FormProg *page() const { return m_editor->programPage(); }
+    QPushButton *button(const char *name) const { return page()->findChild<QPushButton *>(QLatin1String(name)); }
+    void selectProgram(int program)
+    {
+        page()->findChild<QTableWidget *>(QStringLiteral("progwidget"))->setCurrentCell(program - 1, 0);
+    }
+    void startOnline(EditorFixture::Transport transport)
+    {
+        m_editor = std::make_unique<EditorFixture>(transport);
+        QVERIFY(m_editor->ready());
+        QVERIFY(m_editor->goOnline());
+        m_closer = std::make_unique<DialogCloser>();
+    }
+    // The file dialogs answer with this name and the first filter; every question counted.
+    void chooseFile(const QString &path)
+    {
+        setFileDialogHandler([this, path](FileDialogMode, const QString &filters) {
+            ++m_dialogs;
+            return FileChoice{path, filters.section(QStringLiteral(";;"), 0, 0)};
+        });
+    }
+    QStringList messages() const
+    {
+        QStringList texts;
+        for (const DialogCloser::Seen &seen : m_closer->seenOf(QStringLiteral("QMessageBox")))
+            texts << seen.text;
+        return texts;
+    }
+
+    std::unique_ptr<EditorFixture> m_editor;
+    std::unique_ptr<DialogCloser> m_closer;
+    std::unique_ptr<QTemporaryDir> m_temporary;
+    QDir m_dir;
+    int m_dialogs = 0;
+
+private slots:
+    void init()
+    {
+        m_temporary = std::make_unique<QTemporaryDir>();
+        m_dir.setPath(m_temporary->path());
+    }
+    void cleanup()
+    {
+        setFileDialogHandler({});
+        m_closer.reset();
+        m_editor.reset();
+        m_dialogs = 0;
+    }
+
+    void roundTrips_data();
+    void roundTrips();
+    void badFilesSendNothing_data();
+    void badFilesSendNothing();
+    void failedSavesKeepTheOldFile_data();
+    void failedSavesKeepTheOldFile();
+    void downloadNamesTheProgramNotTaken();
+    void exportWritesTheDevicesCurrentProgram_data();
+    void exportWritesTheDevicesCurrentProgram();
+    void oneProcedureAtATime();
+};
+
+void ProgramFilesTest::roundTrips_data()
+{
+    QTest::addColumn<EditorFixture::Transport>("transport");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved");
+    QTest::addColumn<int>("size");
+    QTest::newRow("one program, USB") << EditorFixture::Transport::Usb << "scene"
+                                      << "scene.sgd" << 2688;
+    QTest::newRow("all programs, USB") << EditorFixture::Transport::Usb << "all.agd"
+                                       << "all.agd" << 40320;
+    QTest::newRow("one program, serial") << EditorFixture::Transport::Serial << "live.sgd"
+                                         << "live.sgd" << 2688;
+}
+
+void ProgramFilesTest::roundTrips()
+{
+    QFETCH(EditorFixture::Transport, transport);
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    QFETCH(int, size);
+    startOnline(transport);
+    devsim::DeviceEmulator &device = m_editor->device();
+    fillDevice(device);
+    const bool single = size == 2688;
+
+    selectProgram(6);
+    chooseFile(m_dir.filePath(typed));
+    button("btn_savefile")->click();
+    const QByteArray file = wholeFile(m_dir.filePath(saved));
+    QCOMPARE(file.size(), size);
+    if (single) {
+        QCOMPARE(file, storedProgram(6));
+    } else {
+        for (int p = 1; p <= 15; ++p)
+            QCOMPARE(file.mid(2688 * (p - 1), 2688), emptySlot(p) ? QByteArray(2688, '\0') : storedProgram(p));
+    }
+    QCOMPARE(messages(), QStringList());
+
+    // Into a fresh device; a program held in a slot the file has empty is deleted.
+    device.reset();
+    device.setProgramImage(4, storedProgram(40));
+    selectProgram(9);
+    chooseFile(m_dir.filePath(saved));
+    button("btn_openfile")->click();
+    QCOMPARE(messages(), QStringList());
+    if (single) {
+        QCOMPARE(device.programImage(9), storedProgram(6));
+        QCOMPARE(device.receivedCount(CODE_WRITE_PAGE), 42);
+    } else {
+        for (int p = 1; p <= 15; ++p) {
+            QCOMPARE(device.programInUse(p), !emptySlot(p));
+            if (!emptySlot(p))
+                QCOMPARE(device.programImage(p), storedProgram(p));
+        }
+        QCOMPARE(device.receivedCount(CODE_DELETE), 2);
+    }
+}
+
+void ProgramFilesTest::badFilesSendNothing_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+    const QString fileError = QStringLiteral("file error.");
+    QByteArray program = storedProgram(3);
+    QTest::newRow("empty") << "a.sgd" << QByteArray() << fileError;
+    QTest::newRow("one byte short") << "a.sgd" << program.chopped(1) << fileError;
+    QTest::newRow("more bytes short") << "a.agd" << QByteArray(40000, '\0') << fileError;
+    QTest::newRow("huge") << "a.agd" << QByteArray(8 << 20, '\1') << fileError;
+    QTest::newRow("one program named all") << "a.agd" << program << fileError;
+    QTest::newRow("all named one program") << "a.sgd" << program.repeated(15) << fileError;
+    QByteArray unchecked = program;
+    unchecked[2686] = 0;
+    QTest::newRow("used image without check bytes") << "a.sgd" << unchecked << fileError;
+    QTest::newRow("unreadable") << "folder.sgd" << QByteArray() << "Cannot read file %1: ";
+}
+
+void ProgramFilesTest::badFilesSendNothing()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    startOnline(EditorFixture::Transport::Usb);
+    devsim::DeviceEmulator &device = m_editor->device();
+    const QString path = m_dir.filePath(name);
+    if (name.startsWith(QStringLiteral("folder")))
+        QVERIFY(m_dir.mkpath(name));
+    else
+        QVERIFY(writeWholeFile(path, bytes));
+    device.clearLog();
+
+    chooseFile(path);
+    button("btn_openfile")->click();
+    const QStringList shown = messages();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().startsWith(message.contains(QLatin1Char('%')) ? message.arg(path) : message),
+             qPrintable(shown.first()));
+    QCOMPARE(countOf(device, {CODE_WRITE_PAGE, CODE_DELETE}), 0);
+}
+
+void ProgramFilesTest::failedSavesKeepTheOldFile_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("message");
+    const QString readError = QStringLiteral("Read error.");
+    QTest::newRow("one program silent") << "btn_savefile"
+                                        << "page" << readError;
+    QTest::newRow("a program silent") << "btn_savefile"
+                                      << "page" << readError;
+    QTest::newRow("a name reply missing") << "btn_savefile"
+                                          << "name" << readError;
+    QTest::newRow("link lost") << "btn_savefile"
+                               << "unplug" << readError;
+    QTest::newRow("one program, write cut short") << "btn_savefile"
+                                                  << "limit"
+                                                  << "Cannot write file %1: ";
+    QTest::newRow("export, current program silent") << "btn_outtext"
+                                                    << "page" << readError;
+    QTest::newRow("export, write cut short") << "btn_outtext"
+                                             << "limit"
+                                             << "Cannot write file %1: ";
+}
+
+void ProgramFilesTest::failedSavesKeepTheOldFile()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
+    startOnline(EditorFixture::Transport::Usb);
+    devsim::DeviceEmulator &device = m_editor->device();
+    fillDevice(device);
+    const bool single = QString::fromLatin1(QTest::currentDataTag()).startsWith(QStringLiteral("one"));
+    const bool exporting = button == QStringLiteral("btn_outtext");
+    const QString path = m_dir.filePath(QLatin1String(exporting ? "old.txt" : single ? "old.sgd" : "old.agd"));
+    const QByteArray old("an earlier file, kept byte for byte");
+    QVERIFY(writeWholeFile(path, old));
+
+    // Program 5 (the selected one, or one of all) or, for the export, the current program.
+    const char program = exporting ? 0 : 5;
+    selectProgram(5);
+    if (fault == QStringLiteral("page"))
+        device.misbehaveOnCommand(CODE_READ_PAGE, QByteArray(1, program) + char(20), devsim::Fault::NoReply);
+    else if (fault == QStringLiteral("name"))
+        device.misbehaveOnCommand(CODE_READ_NAME, QByteArray(1, program), devsim::Fault::NoReply);
+    else if (fault == QStringLiteral("unplug"))
+        device.misbehaveOnCommand(CODE_READ_PAGE, QByteArray(1, program) + char(20), devsim::Fault::Unplug);
+    chooseFile(path);
+    {
+        FileSizeLimit limit(fault == QStringLiteral("limit") ? 1000 : RLIM_INFINITY);
+        this->button(button.toLatin1().constData())->click();
+    }
+    QCOMPARE(wholeFile(path), old);
+    QCOMPARE(m_dir.entryList(QDir::Files), QStringList{QFileInfo(path).fileName()});
+    QStringList told;
+    for (const QString &text : messages())
+        if (text.startsWith(message.contains(QLatin1Char('%')) ? message.arg(path) : message))
+            told << text;
+    QCOMPARE(told.size(), 1);
+}
+
+void ProgramFilesTest::downloadNamesTheProgramNotTaken()
+{
+    // On the serial line an unanswered write fails alone, so the other programs go on.
+    startOnline(EditorFixture::Transport::Serial);
+    devsim::DeviceEmulator &device = m_editor->device();
+    QByteArray file;
+    for (int p = 1; p <= 15; ++p)
+        file += storedProgram(p);
+    const QString path = m_dir.filePath(QStringLiteral("all.agd"));
+    QVERIFY(writeWholeFile(path, file));
+    device.misbehaveOnCommand(CODE_WRITE_PAGE, QByteArray(1, 7), devsim::Fault::NoReply);
+
+    chooseFile(path);
+    button("btn_openfile")->click();
+    for (int p = 1; p <= 15; ++p)
+        if (p != 7)
+            QCOMPARE(device.programImage(p), storedProgram(p));
+    // The device took the first page of 7 and was sent no more of it.
+    QVERIFY(device.programImage(7) != storedProgram(7));
+    QCOMPARE(messages(), QStringList{QStringLiteral("Not written to the device: 7.")});
+}
+
+void ProgramFilesTest::exportWritesTheDevicesCurrentProgram_data()
+{
+    QTest::addColumn<bool>("chinese");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("golden");
+    QTest::newRow("Chinese") << true << "now"
+                             << "parameters_zh.txt";
+    QTest::newRow("English") << false << "now.txt"
+                             << "parameters_en.txt";
+}
+
+void ProgramFilesTest::exportWritesTheDevicesCurrentProgram()
+{
+    QFETCH(bool, chinese);
+    QFETCH(QString, typed);
+    QFETCH(QString, golden);
+    m_editor = std::make_unique<EditorFixture>(EditorFixture::Transport::Usb, chinese);
+    QVERIFY(m_editor->ready());
+    QVERIFY(m_editor->goOnline());
+    m_closer = std::make_unique<DialogCloser>();
+    const ProgramImage sample = exportSampleImage();
+    m_editor->device().setProgramImage(0,
+                                       QByteArray(reinterpret_cast<const char *>(sample.data()), int(sample.size())));
+    // What the pages hold is not what the device plays.
+    programImage.fill(0);
+
+    chooseFile(m_dir.filePath(typed));
+    selectProgram(3);
+    button("btn_outtext")->click();
+    QFile expected(QStringLiteral(ORVEX_TEST_SOURCE_DIR "/device/golden/") + golden);
+    QVERIFY(expected.open(QIODevice::ReadOnly));
+    QCOMPARE(wholeFile(m_dir.filePath(QStringLiteral("now.txt"))), expected.readAll());
+    QCOMPARE(messages(), QStringList());
+}
+
+void ProgramFilesTest::oneProcedureAtATime()
+{
+    startOnline(EditorFixture::Transport::Usb);
+    fillDevice(m_editor->device());
+    const QString path = m_dir.filePath(QStringLiteral("once.sgd"));
+    selectProgram(2);
+    // While the save waits for its file name, the other file buttons start nothing.
+    setFileDialogHandler([this, path](FileDialogMode, const QString &filters) {
+        if (++m_dialogs == 1) {
+            for (const char *other : {"btn_outtext", "btn_openfile", "btn_savefile"})
+                button(other)->click();
+        }
+        return FileChoice{path, filters.section(QStringLiteral(";;"), 0, 0)};
+    });
+    button("btn_savefile")->click();
+    QCOMPARE(m_dialogs, 1);
+    QCOMPARE(wholeFile(path), storedProgram(2));
+}
+
+QTEST_MAIN(ProgramFilesTest)
+#include "tst_programfiles.moc"
