@@ -224,7 +224,7 @@ void CRemoteDevice::onCommandDone(CommandPacket *packet)
         // The program page sends the next page on this event and reports the program as
         // written after the last one; a page the device did not acknowledge must not count,
         // and the writer stops at once instead of waiting out its own time limit.
-        notifyRefresh(EV_PAGE_WRITTEN, 0, succeeded ? WRITE_ACKNOWLEDGED : WRITE_NOT_ACKNOWLEDGED);
+        announceWrite(EV_PAGE_WRITTEN, *packet);
         break;
     case CMD_READ_PAGE:
         if (succeeded)
