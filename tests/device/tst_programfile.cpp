@@ -6,6 +6,7 @@
 #include "device/ProgramFile.h"
 #include "device/ProgramImage.h"
 #include "support/FileSizeLimit.h"
+#include "support/TestSupport.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
@@ -45,12 +46,6 @@ ProgramFileContents sampleContents(ProgramFileKind kind)
 QByteArray bytesOf(const ProgramImage &image)
 {
     return QByteArray(reinterpret_cast<const char *>(image.data()), int(image.size()));
-}
-
-QByteArray wholeFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 bool sameContents(const ProgramFileContents &a, const ProgramFileContents &b)

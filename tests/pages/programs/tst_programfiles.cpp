@@ -11,6 +11,7 @@
 #include "support/EditorFixture.h"
 #include "support/ExportSample.h"
 #include "support/FileSizeLimit.h"
+#include "support/TestSupport.h"
 
 #include <QPushButton>
 #include <QTableWidget>
@@ -51,18 +52,6 @@ void fillDevice(devsim::DeviceEmulator &device)
         device.setProgramImage(p, storedProgram(p));
         device.setProgramName(p, QByteArray("Scene ") + QByteArray::number(p).leftJustified(9, ' '));
     }
-}
-
-QByteArray wholeFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeWholeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 int countOf(const devsim::DeviceEmulator &device, std::initializer_list<int> codes)
