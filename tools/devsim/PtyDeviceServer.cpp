@@ -18,8 +18,10 @@ const QByteArray REQUEST_START = QByteArray::fromHex("112233A301");
 // 10 bit times at 38400 baud.
 constexpr auto BYTE_TIME = std::chrono::microseconds(260);
 // A frame whose bytes stop coming for this long is dropped, like a device that times out
-// a half-received request.
-constexpr long long FRAME_GAP_MS = 50;
+// a half-received request. The host writes a request a byte at a time, and a busy host
+// can stall between two bytes for far more than a byte time: such a request is still
+// whole, and dropping it would make a busy test machine look like a deaf device.
+constexpr long long FRAME_GAP_MS = 1000;
 
 long long nowMs()
 {
