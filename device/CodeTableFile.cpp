@@ -1,25 +1,11 @@
 #include "device/CodeTableFile.h"
 
+#include "device/AtomicFile.h"
+
 #include <QFile>
 #include <QIODevice>
-#include <QSaveFile>
 
 #include <algorithm>
-
-namespace {
-
-QString readFailure(const QString &path, const QString &reason)
-{
-    // Both at once: a file name holding "%2" must not take the reason's place.
-    return QStringLiteral("Cannot read file %1: %2.").arg(path, reason);
-}
-
-QString writeFailure(const QString &path, const QString &reason)
-{
-    return QStringLiteral("Cannot write file %1: %2.").arg(path, reason);
-}
-
-} // namespace
 
 namespace CodeTableFile {
 
@@ -43,12 +29,12 @@ QString load(const QString &path, CodeTable &table)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return readFailure(path, file.errorString());
+        return cannotReadText(path, file.errorString());
     CodeTable loaded{};
     if (!read(file, loaded)) {
         if (file.error() != QFileDevice::NoError)
-            return readFailure(path, file.errorString());
-        return readFailure(path, QStringLiteral("not a %1-byte code table").arg(FILE_SIZE));
+            return cannotReadText(path, file.errorString());
+        return cannotReadText(path, QStringLiteral("not a %1-byte code table").arg(FILE_SIZE));
     }
     table = loaded;
     return {};
@@ -56,28 +42,8 @@ QString load(const QString &path, CodeTable &table)
 
 QString save(const QString &path, const CodeTable &table)
 {
-    QSaveFile file(path);
-    // Unbuffered: a buffered save file flushes at the commit, where a write cut short (a
-    // full disk) goes unnoticed and the commit puts the cut table in place of the old file.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return writeFailure(path, file.errorString());
-    const QByteArray bytes = bytesOf(table);
-    qint64 written = 0;
-    while (written < bytes.size()) {
-        const qint64 count = file.write(bytes.constData() + written, bytes.size() - written);
-        if (count <= 0)
-            break;
-        written += count;
-    }
-    if (written != bytes.size()) {
-        const QString reason = file.error() != QFileDevice::NoError ? file.errorString()
-                                                                    : QStringLiteral("the table was not written whole");
-        file.cancelWriting();
-        return writeFailure(path, reason);
-    }
-    if (!file.commit())
-        return writeFailure(path, file.errorString());
-    return {};
+    const QString reason = writeFileAtomically(path, bytesOf(table));
+    return reason.isEmpty() ? QString() : cannotWriteText(path, reason);
 }
 
 QString withSuffix(const QString &path, const QString &suffix)
