@@ -11,8 +11,8 @@ constexpr unsigned char MOST = 2;
 
 inline void raise(unsigned char &counter)
 {
-    // A counter that wrapped to 0 would lose the edit.
-    if (counter < 0xFF)
+    // More than two sends would repeat the same latest value.
+    if (counter < MOST)
         ++counter;
 }
 

@@ -1,5 +1,6 @@
 #include "pages/mic/FormMikeEffect.h"
 
+#include "app/PendingSends.h"
 #include "app/CNOVARIK.h"
 #include "app/UiText.h"
 #include "device/IDEVICE.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr unsigned char MAX_PENDING = 2;
 constexpr int NOT_SENT = -1;
 constexpr int ECHO_MODE_DUAL = 2;
 constexpr int REVERB_MODE_MAX = 6;
@@ -245,9 +245,7 @@ void FormMikeEffect::storeEdit(Value value, int raw)
     // The warmth reaches the image when the tick sends it.
     if (value != ReverbWarmth)
         programImage[kValues[value].imageByte] = byte;
-    unsigned char &pending = m_pending[value];
-    if (pending < MAX_PENDING)
-        ++pending;
+    PendingSends::raise(m_pending[value]);
 }
 
 // ---- value slots ----
@@ -517,11 +515,8 @@ void FormMikeEffect::timeOut()
 
     IDEVICE *device = appObject->m_device;
     for (int v = 0; v < VALUE_COUNT; ++v) {
-        unsigned char &pending = m_pending[static_cast<std::size_t>(v)];
-        if (pending == 0)
+        if (!PendingSends::take(m_pending[static_cast<std::size_t>(v)]))
             continue;
-        pending = std::min(pending, MAX_PENDING);
-        --pending;
         const auto value = static_cast<Value>(v);
         switch (value) {
         case EchoMode:

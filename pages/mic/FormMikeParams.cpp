@@ -1,5 +1,6 @@
 #include "pages/mic/FormMikeParams.h"
 
+#include "app/PendingSends.h"
 #include "app/CNOVARIK.h"
 #include "app/UiText.h"
 #include "device/IDEVICE.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr unsigned char MAX_PENDING = 2;
 
 // Microphone module parameter ids (command 64), mic A / mic B where they differ.
 constexpr unsigned char ID_VOLUME_A = 0;
@@ -66,21 +66,6 @@ constexpr unsigned char LOCK_MIC_A_VOLUME = 0x04; // mask C
 constexpr unsigned char LOCK_MIC_B_VOLUME = 0x08; // mask C
 
 const QColor kCaptionColour(244, 185, 124);
-
-bool takePending(unsigned char &counter)
-{
-    if (counter == 0)
-        return false;
-    counter = std::min(counter, MAX_PENDING);
-    --counter;
-    return true;
-}
-
-void raisePending(unsigned char &counter)
-{
-    if (counter < MAX_PENDING)
-        ++counter;
-}
 
 float volumeDb(int raw)
 {
@@ -180,7 +165,7 @@ void FormMikeParams::on_comboBox_enhance_currentIndexChanged(int)
 {
     if (!isEdit(comboBox_enhance))
         return;
-    raisePending(m_enhancePending);
+    PendingSends::raise(m_enhancePending);
     m_enhance = static_cast<unsigned char>(std::max(0, comboBox_enhance->currentIndex()));
 }
 
@@ -188,7 +173,7 @@ void FormMikeParams::on_comboBox_option_currentIndexChanged(int)
 {
     if (!isEdit(comboBox_option))
         return;
-    raisePending(m_voiceOptionPending);
+    PendingSends::raise(m_voiceOptionPending);
     m_voiceOption = static_cast<unsigned char>(std::max(0, comboBox_option->currentIndex()));
 }
 
@@ -197,7 +182,7 @@ void FormMikeParams::on_comboBox_noisegate_currentIndexChanged(int)
     if (!isEdit(comboBox_noisegate))
         return;
     storeForMicrophones(m_noiseGateA, m_noiseGateB, std::max(0, comboBox_noisegate->currentIndex()));
-    raisePending(m_noiseGatePending);
+    PendingSends::raise(m_noiseGatePending);
 }
 
 void FormMikeParams::on_noise_mic_Slider_valueChanged(int value)
@@ -205,7 +190,7 @@ void FormMikeParams::on_noise_mic_Slider_valueChanged(int value)
     if (!isEdit(noise_mic_Slider))
         return;
     storeForMicrophones(m_noiseGateA, m_noiseGateB, value);
-    raisePending(m_noiseGatePending);
+    PendingSends::raise(m_noiseGatePending);
 }
 
 void FormMikeParams::on_comboBox_Optimize_currentIndexChanged(int)
@@ -213,7 +198,7 @@ void FormMikeParams::on_comboBox_Optimize_currentIndexChanged(int)
     if (!isEdit(comboBox_Optimize))
         return;
     storeForMicrophones(m_eqOptimizeA, m_eqOptimizeB, std::max(0, comboBox_Optimize->currentIndex()));
-    raisePending(m_eqOptimizePending);
+    PendingSends::raise(m_eqOptimizePending);
 }
 
 void FormMikeParams::on_Mic_option_Slider_valueChanged(int value)
@@ -221,14 +206,14 @@ void FormMikeParams::on_Mic_option_Slider_valueChanged(int value)
     if (!isEdit(Mic_option_Slider))
         return;
     storeForMicrophones(m_eqOptimizeA, m_eqOptimizeB, value);
-    raisePending(m_eqOptimizePending);
+    PendingSends::raise(m_eqOptimizePending);
 }
 
 void FormMikeParams::on_Slider_MikeVol_12_valueChanged(int value)
 {
     if (!isEdit(Slider_MikeVol_12))
         return;
-    raisePending(m_micVolumePending);
+    PendingSends::raise(m_micVolumePending);
     m_micVolume = static_cast<unsigned char>(value);
     m_volumeEditChannel = appObject->m_device->currentChannel();
     QScopedValueRollback guard(m_updating, true);
@@ -239,7 +224,7 @@ void FormMikeParams::on_SpinBox_MikeVol_12_valueChanged(double value)
 {
     if (!isEdit(SpinBox_MikeVol_12))
         return;
-    raisePending(m_micVolumePending);
+    PendingSends::raise(m_micVolumePending);
     m_micVolume = static_cast<unsigned char>(std::clamp(volumeRaw(value), 0, VOLUME_MAX));
     m_volumeEditChannel = appObject->m_device->currentChannel();
     QScopedValueRollback guard(m_updating, true);
@@ -256,7 +241,7 @@ void FormMikeParams::on_comboBox_FBX_currentIndexChanged(int)
     m_fbxLevelB = m_fbxLevelA;
     QScopedValueRollback guard(m_updating, true);
     slder_FBX->setValue(m_fbxLevelA);
-    raisePending(m_fbxPending);
+    PendingSends::raise(m_fbxPending);
 }
 
 void FormMikeParams::on_slder_FBX_valueChanged(int value)
@@ -267,18 +252,18 @@ void FormMikeParams::on_slder_FBX_valueChanged(int value)
     m_fbxLevelB = m_fbxLevelA;
     QScopedValueRollback guard(m_updating, true);
     comboBox_FBX->setCurrentIndex(value);
-    raisePending(m_fbxPending);
+    PendingSends::raise(m_fbxPending);
 }
 
 void FormMikeParams::on_radioButton_2_clicked()
 {
-    raisePending(m_compSwitchPending);
+    PendingSends::raise(m_compSwitchPending);
     m_compSwitch = 0;
 }
 
 void FormMikeParams::on_radioButton_clicked()
 {
-    raisePending(m_compSwitchPending);
+    PendingSends::raise(m_compSwitchPending);
     m_compSwitch = 1;
 }
 
@@ -288,7 +273,7 @@ void FormMikeParams::on_spinbox_mike_check_time_valueChanged(int value)
         return;
     m_checkTime = static_cast<unsigned char>(value);
     programImage[IMAGE_CHECK_TIME] = m_checkTime;
-    raisePending(m_checkTimePending);
+    PendingSends::raise(m_checkTimePending);
 }
 
 void FormMikeParams::on_spinbox_mike_check_threshold_valueChanged(int value)
@@ -297,7 +282,7 @@ void FormMikeParams::on_spinbox_mike_check_threshold_valueChanged(int value)
         return;
     m_checkThreshold = static_cast<unsigned char>(value);
     programImage[IMAGE_CHECK_THRESHOLD] = m_checkThreshold;
-    raisePending(m_checkThresholdPending);
+    PendingSends::raise(m_checkThresholdPending);
 }
 
 // ---- the tick ----
@@ -309,31 +294,31 @@ void FormMikeParams::timeOut()
     const bool micA = m_channel == CH_MIC_A;
     const bool micB = m_channel == CH_MIC_B;
 
-    if (takePending(m_noiseGatePending)) {
+    if (PendingSends::take(m_noiseGatePending)) {
         if (micA)
             device->sendMicParam(ID_NOISE_GATE_A, m_noiseGateA);
         else if (micB)
             device->sendMicParam(ID_NOISE_GATE_B, m_noiseGateB);
         device->notifyRefresh(EV_VOLUMES_CHANGED, m_channel, 0);
     }
-    if (takePending(m_voiceOptionPending))
+    if (PendingSends::take(m_voiceOptionPending))
         device->sendMicParam(ID_VOICE_OPTION, m_voiceOption);
-    if (takePending(m_enhancePending))
+    if (PendingSends::take(m_enhancePending))
         device->sendMicParam(ID_ENHANCE, m_enhance);
-    if (takePending(m_fbxPending)) {
+    if (PendingSends::take(m_fbxPending)) {
         if (micA || micB)
             device->sendMicParam(ID_FEEDBACK, m_fbxLevelA);
         device->notifyRefresh(EV_VOLUMES_CHANGED, CH_MIC_A, 0);
         device->notifyRefresh(EV_VOLUMES_CHANGED, CH_MIC_B, 0);
     }
-    if (takePending(m_eqOptimizePending)) {
+    if (PendingSends::take(m_eqOptimizePending)) {
         if (micA)
             device->sendMicParam(ID_EQ_OPTIMIZE_A, m_eqOptimizeA);
         else if (micB)
             device->sendMicParam(ID_EQ_OPTIMIZE_B, m_eqOptimizeB);
         device->notifyRefresh(EV_VOLUMES_CHANGED, m_channel, 0);
     }
-    if (takePending(m_micVolumePending) && (micA || micB) && device->channelVolume(m_channel) != m_micVolume) {
+    if (PendingSends::take(m_micVolumePending) && (micA || micB) && device->channelVolume(m_channel) != m_micVolume) {
         device->sendMicParam(micA ? ID_VOLUME_A : ID_VOLUME_B, m_micVolume);
         if (programImage[ImageOffset::MIC_LINK] != 0) {
             device->setChannelVolume(CH_MIC_A, m_micVolume);
@@ -343,9 +328,9 @@ void FormMikeParams::timeOut()
         }
         device->notifyRefresh(EV_VOLUMES_CHANGED, m_channel, 0);
     }
-    if (takePending(m_checkTimePending))
+    if (PendingSends::take(m_checkTimePending))
         device->sendSystemParam(SYSTEM_CHECK_TIME, m_checkTime);
-    if (takePending(m_checkThresholdPending))
+    if (PendingSends::take(m_checkThresholdPending))
         device->sendSystemParam(SYSTEM_CHECK_THRESHOLD, m_checkThreshold);
 
     if (MultComp->dirty != 0) {
@@ -353,7 +338,7 @@ void FormMikeParams::timeOut()
         copyCompressorPoints();
         device->sendRaw(CMD_MIC_MODULE, COMP_BLOCK_SIZE, m_compBlock.data());
     }
-    if (takePending(m_compSwitchPending)) {
+    if (PendingSends::take(m_compSwitchPending)) {
         copyCompressorPoints();
         device->sendRaw(CMD_MIC_MODULE, COMP_SWITCH_BLOCK_SIZE, m_compBlock.data());
     }

@@ -1,5 +1,6 @@
 #include "pages/setup/FormDeviceSetup.h"
 
+#include "app/PendingSends.h"
 #include "app/CNOVARIK.h"
 #include "app/UiText.h"
 #include "device/IDEVICE.h"
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr int NO_ID = -1;
-constexpr int MAX_PENDING = 2;
 
 // The system parameter id under which an entry travels with command 209, whether the user's
 // edit also goes into the program image (at 2090 + id), and whether a loaded program brings
@@ -245,7 +245,7 @@ bool FormDeviceSetup::isEdit(const QWidget *control) const
 
 void FormDeviceSetup::raisePending(int entry)
 {
-    m_pending[entry] = static_cast<unsigned char>(std::min(m_pending[entry] + 1, MAX_PENDING));
+    PendingSends::raise(m_pending[entry]);
 }
 
 void FormDeviceSetup::storeEdit(int entry, int raw)
@@ -522,7 +522,7 @@ void FormDeviceSetup::on_comboBox_ProgVolchange_currentIndexChanged(int index)
     if (index < 0 || !isEdit(ui->comboBox_ProgVolchange))
         return;
     m_recallVolumeMode = static_cast<unsigned char>(index);
-    m_recallVolumePending = static_cast<unsigned char>(std::min(m_recallVolumePending + 1, MAX_PENDING));
+    PendingSends::raise(m_recallVolumePending);
 }
 
 void FormDeviceSetup::on_btnread_clicked()
@@ -554,17 +554,11 @@ void FormDeviceSetup::setMaxVolume(int which, unsigned char raw)
 void FormDeviceSetup::onTimeOut()
 {
     // A burst of edits between two ticks costs at most two sends, on successive ticks.
-    const auto take = [](unsigned char &counter) {
-        if (counter == 0)
-            return false;
-        counter = static_cast<unsigned char>(std::min<int>(counter, MAX_PENDING) - 1);
-        return true;
-    };
     for (const TickStep &step : kTickSteps)
-        if (take(m_pending[step.entry]))
+        if (PendingSends::take(m_pending[step.entry]))
             runStep(step);
     IDEVICE *device = appObject->m_device;
-    if (take(m_recallVolumePending)) {
+    if (PendingSends::take(m_recallVolumePending)) {
         device->sendRecallVolumeMode(m_recallVolumeMode);
         device->setRecallVolumeMode(m_recallVolumeMode);
     }
