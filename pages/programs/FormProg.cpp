@@ -4,6 +4,7 @@
 #include "app/CNOVARIK.h"
 #include "app/DelayMs.h"
 #include "app/FileDialogs.h"
+#include "app/PagePointers.h"
 #include "app/UiText.h"
 #include "device/AtomicFile.h"
 #include "device/IDEVICE.h"
@@ -15,6 +16,7 @@
 #include "pages/music/FormMainVol.h"
 #include "pages/programs/DialogInputStr.h"
 #include "pages/programs/ProgramNames.h"
+#include "pages/setup/FormSystemSetup.h"
 #include "ui_FormProg.h"
 
 #include <QApplication>
@@ -25,6 +27,8 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidgetItem>
+
+#include <algorithm>
 
 namespace {
 
@@ -61,6 +65,11 @@ constexpr int NAME_REPLY_CYCLES = 150;
 constexpr unsigned NAME_REPLY_POLL_MS = 20;
 constexpr int SINGLE_READ_ATTEMPTS = 3;
 constexpr int STORED_READ_ATTEMPTS = 6;
+
+QByteArray tableBytes(const std::uint8_t *table)
+{
+    return QByteArray(reinterpret_cast<const char *>(table), ProgramFile::TABLE_BYTES);
+}
 
 constexpr unsigned char LOCK_ON_BIT = 0x01;
 constexpr unsigned char LOCK_PROGRAMS_BIT = 0x10;
@@ -172,6 +181,13 @@ void FormProg::onRefresh(int cmd, int arg1, int arg2)
     case EV_NAME_DATA:
         takeName(arg1);
         break;
+    case EV_IR_TABLE_WRITTEN:
+    case EV_RS232_TABLE_WRITTEN: {
+        TableWrites &writes = cmd == EV_IR_TABLE_WRITTEN ? irTableWrites : rs232TableWrites;
+        ++writes.ended;
+        writes.lastAcknowledged = arg2 == WRITE_ACKNOWLEDGED;
+        break;
+    }
     default:
         break;
     }
@@ -597,10 +613,99 @@ void FormProg::on_btn_savefile_clicked()
 
 void FormProg::on_btn_allsavefile_clicked()
 {
+    IDEVICE *device = appObject->m_device;
+    FormSystemSetup *setup = pageFormSystemSetup;
+    // Without the system setup page there are no tables to save: a file with zeros in
+    // their place would overwrite the device's tables when downloaded.
+    if (device->isOnline() < 1 || procedureRunning || !setup)
+        return;
+    procedureRunning = true;
+    const bool chinese = device->isChineseUi();
+    const QString path =
+        askFileName(this, FileDialogMode::Save, uiText(chinese, "All data File (*.adf)", "整机数据文件 (*.adf)"));
+    if (!path.isEmpty()) {
+        progress->setLabelText(uiText(chinese, "Save all data to file...", "保存全部数据到文件..."));
+        progress->setWindowTitle(uiText(chinese, "Save", "保存"));
+        progress->setValue(1);
+        // The tables as the page holds them: what is typed but not yet written or saved
+        // there is not collected.
+        ProgramFileContents contents;
+        contents.irTable = tableBytes(setup->m_irCodes.data());
+        contents.rs232Table = tableBytes(setup->m_rs232Codes.data());
+        device->setBusyState(BUSY);
+        const bool read = readStoredPrograms(2, contents);
+        progress->setValue(100);
+        device->setBusyState(NOT_BUSY);
+        if (!read)
+            warnReadError();
+        else
+            saveFile(path, ProgramFile::compose(ProgramFileKind::AllData, contents));
+    }
+    procedureRunning = false;
 }
 
 void FormProg::on_btn_allopenfile_clicked()
 {
+    if (appObject->m_device->isOnline() < 1 || procedureRunning || !pageFormSystemSetup)
+        return;
+    procedureRunning = true;
+    downloadAllDataFile();
+    procedureRunning = false;
+}
+
+void FormProg::downloadAllDataFile()
+{
+    IDEVICE *device = appObject->m_device;
+    FormSystemSetup *setup = pageFormSystemSetup;
+    const bool chinese = device->isChineseUi();
+    const QString path =
+        askFileName(this, FileDialogMode::Open, uiText(chinese, "All program File (*.adf)", "整机数据文件 (*.adf)"));
+    if (path.isEmpty())
+        return;
+    ProgramFileContents contents;
+    if (!loadFile(path, ProgramFileKind::AllData, contents))
+        return;
+
+    prepareProgress(uiText(chinese, "Download files to unit.", "从电脑下载文件到机器"),
+                    uiText(chinese, "Download", "下载"));
+    device->setBusyState(BUSY);
+    QStringList notWritten = downloadPrograms(contents.images, 2);
+    // The file holds bytes 0 to 63 of each table; the rest stays as the page holds it.
+    std::copy_n(contents.irTable.constData(), ProgramFile::TABLE_BYTES, setup->m_irCodes.begin());
+    setup->showIrCodes();
+    if (!writeCodeTable(EV_IR_TABLE_WRITTEN, setup->m_irCodes.data()))
+        notWritten << uiText(chinese, "IR code table", "红外遥控编码表");
+    progress->setValue(97);
+    std::copy_n(contents.rs232Table.constData(), ProgramFile::TABLE_BYTES, setup->m_rs232Codes.begin());
+    setup->showRs232Codes();
+    if (!writeCodeTable(EV_RS232_TABLE_WRITTEN, setup->m_rs232Codes.data()))
+        notWritten << uiText(chinese, "RS232 code table", "RS232控制编码表");
+    progress->setValue(98);
+    // The pages reload from the image, which the download leaves as it was.
+    device->notifyRefresh(EV_PROGRAM_LOADED, 0, 0);
+    progress->setValue(100);
+    device->setBusyState(NOT_BUSY);
+    warnNotWritten(notWritten);
+}
+
+bool FormProg::writeCodeTable(int writtenEvent, const std::uint8_t *table)
+{
+    IDEVICE *device = appObject->m_device;
+    if (device->isOnline() < 1)
+        return false;
+    const bool ir = writtenEvent == EV_IR_TABLE_WRITTEN;
+    TableWrites &writes = ir ? irTableWrites : rs232TableWrites;
+    const int before = writes.ended;
+    if (ir)
+        device->setIrCodeTable(table);
+    else
+        device->setRs232CodeTable(table);
+    for (int cycle = 0; cycle < WRITE_ACK_CYCLES && writes.ended == before; ++cycle) {
+        delayMs(WRITE_ACK_POLL_MS);
+        if (device->isOnline() < 1)
+            break;
+    }
+    return writes.ended == before + 1 && writes.lastAcknowledged;
 }
 
 void FormProg::downloadProgramFile()

@@ -56,8 +56,11 @@ public:
     bool writeProgramToDevice(const ProgramImage &image, unsigned char program);
     // Reads the names of programs 1 to 15 into the list.
     void refreshProgramList();
-    // Download a program file or a setup file chosen by the user into the device.
+    // Download a program file chosen by the user into the selected program or programs
+    // 1 to 15.
     void downloadProgramFile();
+    // Download a setup file into programs 1 to 15 and both code tables.
+    void downloadAllDataFile();
 
     void setProgramListRow(unsigned char program, unsigned char flag, const QString &name);
     void retranslate();
@@ -116,6 +119,8 @@ private:
     // False, after telling the user, when the file cannot be read or is no such file.
     bool loadFile(const QString &path, ProgramFileKind kind, ProgramFileContents &contents);
     bool saveFile(const QString &path, const QByteArray &bytes);
+    // Sends a code table and waits for its end; true only when the device acknowledged it.
+    bool writeCodeTable(int writtenEvent, const std::uint8_t *table);
 
     Ui::FormProg *ui;
     std::array<ProgramImage, PROGRAM_COUNT> programBuffers{};
@@ -123,6 +128,15 @@ private:
     std::array<unsigned char, PROGRAM_COUNT> programFlags{};
     // Name replies taken per program: a procedure tells a reply from a flag left over.
     std::array<int, PROGRAM_COUNT> nameReplies{};
+    // Code table writes ended, per table, and how the last one ended: a setup download
+    // waits for the end of its own write.
+    struct TableWrites
+    {
+        int ended = 0;
+        bool lastAcknowledged = false;
+    };
+    TableWrites irTableWrites;
+    TableWrites rs232TableWrites;
     unsigned char pageWriteAck = 0;
     unsigned char chineseUi = 0;
     std::array<QString, PROGRAM_COUNT> programNames;

@@ -3,10 +3,12 @@
 // them back; a bad file sends nothing; a failed save or export leaves an earlier file byte
 // for byte and tells the user once; a download names what the device did not take.
 #include "app/FileDialogs.h"
+#include "app/PagePointers.h"
 #include "device/IDEVICE.h"
 #include "device/ParameterText.h"
 #include "device/ProgramImage.h"
 #include "pages/programs/FormProg.h"
+#include "pages/setup/FormSystemSetup.h"
 #include "support/DialogCloser.h"
 #include "support/EditorFixture.h"
 #include "support/ExportSample.h"
@@ -14,6 +16,7 @@
 #include "support/TestSupport.h"
 
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -28,6 +31,8 @@ constexpr int CODE_WRITE_PAGE = 240;
 constexpr int CODE_READ_PAGE = 241;
 constexpr int CODE_DELETE = 244;
 constexpr int CODE_READ_NAME = 246;
+constexpr int CODE_WRITE_IR_TABLE = 212;
+constexpr int CODE_WRITE_RS232_TABLE = 214;
 
 // A used program unlike every other; programs 4 and 11 are left empty.
 QByteArray storedProgram(int program)
@@ -52,6 +57,20 @@ void fillDevice(devsim::DeviceEmulator &device)
         device.setProgramImage(p, storedProgram(p));
         device.setProgramName(p, QByteArray("Scene ") + QByteArray::number(p).leftJustified(9, ' '));
     }
+}
+
+// Code tables unlike the factory ones and unlike each other.
+QByteArray distinctTable(int seed)
+{
+    QByteArray table(70, '\0');
+    for (int i = 0; i < table.size(); ++i)
+        table[i] = static_cast<char>(seed + 7 * i);
+    return table;
+}
+
+QByteArray bytesOf(const std::array<std::uint8_t, 70> &table)
+{
+    return QByteArray(reinterpret_cast<const char *>(table.data()), int(table.size()));
 }
 
 int countOf(const devsim::DeviceEmulator &device, std::initializer_list<int> codes)
@@ -125,6 +144,9 @@ private slots:
     void failedSavesKeepTheOldFile_data();
     void failedSavesKeepTheOldFile();
     void downloadNamesTheProgramNotTaken();
+    void setupFileRoundTrips();
+    void setupDownloadNamesTheTableNotTaken_data();
+    void setupDownloadNamesTheTableNotTaken();
     void exportWritesTheDevicesCurrentProgram_data();
     void exportWritesTheDevicesCurrentProgram();
     void oneProcedureAtATime();
@@ -205,6 +227,10 @@ void ProgramFilesTest::badFilesSendNothing_data()
     unchecked[2686] = 0;
     QTest::newRow("used image without check bytes") << "a.sgd" << unchecked << fileError;
     QTest::newRow("unreadable") << "folder.sgd" << QByteArray() << "Cannot read file %1: ";
+    QTest::newRow("setup file one byte short") << "a.adf" << QByteArray(40447, '\0') << fileError;
+    QByteArray setup = QByteArray(128, '\0') + program.repeated(15);
+    setup[128 + 2688 * 14 + 2687] = 0;
+    QTest::newRow("setup file, last image without check bytes") << "a.adf" << setup << fileError;
 }
 
 void ProgramFilesTest::badFilesSendNothing()
@@ -222,12 +248,12 @@ void ProgramFilesTest::badFilesSendNothing()
     device.clearLog();
 
     chooseFile(path);
-    button("btn_openfile")->click();
+    button(name.endsWith(QStringLiteral(".adf")) ? "btn_allopenfile" : "btn_openfile")->click();
     const QStringList shown = messages();
     QCOMPARE(shown.size(), 1);
     QVERIFY2(shown.first().startsWith(message.contains(QLatin1Char('%')) ? message.arg(path) : message),
              qPrintable(shown.first()));
-    QCOMPARE(countOf(device, {CODE_WRITE_PAGE, CODE_DELETE}), 0);
+    QCOMPARE(countOf(device, {CODE_WRITE_PAGE, CODE_DELETE, CODE_WRITE_IR_TABLE, CODE_WRITE_RS232_TABLE}), 0);
 }
 
 void ProgramFilesTest::failedSavesKeepTheOldFile_data()
@@ -247,6 +273,10 @@ void ProgramFilesTest::failedSavesKeepTheOldFile_data()
     QTest::newRow("one program, write cut short") << "btn_savefile"
                                                   << "limit"
                                                   << "Cannot write file %1: ";
+    QTest::newRow("setup, a program silent") << "btn_allsavefile"
+                                             << "page" << readError;
+    QTest::newRow("setup, link lost") << "btn_allsavefile"
+                                      << "unplug" << readError;
     QTest::newRow("export, current program silent") << "btn_outtext"
                                                     << "page" << readError;
     QTest::newRow("export, write cut short") << "btn_outtext"
@@ -264,7 +294,11 @@ void ProgramFilesTest::failedSavesKeepTheOldFile()
     fillDevice(device);
     const bool single = QString::fromLatin1(QTest::currentDataTag()).startsWith(QStringLiteral("one"));
     const bool exporting = button == QStringLiteral("btn_outtext");
-    const QString path = m_dir.filePath(QLatin1String(exporting ? "old.txt" : single ? "old.sgd" : "old.agd"));
+    const char *name = exporting                                     ? "old.txt"
+                       : button == QStringLiteral("btn_allsavefile") ? "old.adf"
+                       : single                                      ? "old.sgd"
+                                                                     : "old.agd";
+    const QString path = m_dir.filePath(QLatin1String(name));
     const QByteArray old("an earlier file, kept byte for byte");
     QVERIFY(writeWholeFile(path, old));
 
@@ -311,6 +345,96 @@ void ProgramFilesTest::downloadNamesTheProgramNotTaken()
     // The device took the first page of 7 and was sent no more of it.
     QVERIFY(device.programImage(7) != storedProgram(7));
     QCOMPARE(messages(), QStringList{QStringLiteral("Not written to the device: 7.")});
+}
+
+void ProgramFilesTest::setupFileRoundTrips()
+{
+    m_editor = std::make_unique<EditorFixture>(EditorFixture::Transport::Usb);
+    QVERIFY(m_editor->ready());
+    devsim::DeviceEmulator &device = m_editor->device();
+    const QByteArray ir = distinctTable(3);
+    const QByteArray rs232 = distinctTable(5);
+    device.setIrCodeTable(ir);
+    device.setRs232CodeTable(rs232);
+    fillDevice(device);
+    // The connect reads the tables into the system setup page.
+    m_closer = std::make_unique<DialogCloser>();
+    m_editor->runConnect();
+    QCOMPARE(m_editor->model()->isOnline(), 1);
+    QCOMPARE(messages(), QStringList());
+    FormSystemSetup *setup = pageFormSystemSetup;
+    QVERIFY(setup);
+    QCOMPARE(bytesOf(setup->m_irCodes), ir);
+
+    chooseFile(m_dir.filePath(QStringLiteral("whole")));
+    button("btn_allsavefile")->click();
+    QCOMPARE(messages(), QStringList());
+    const QByteArray file = wholeFile(m_dir.filePath(QStringLiteral("whole.adf")));
+    QCOMPARE(file.size(), 40448);
+    QCOMPARE(file.left(64), ir.left(64));
+    QCOMPARE(file.mid(64, 64), rs232.left(64));
+    for (int p = 1; p <= 15; ++p)
+        QCOMPARE(file.mid(128 + 2688 * (p - 1), 2688), emptySlot(p) ? QByteArray(2688, '\0') : storedProgram(p));
+
+    // Into a factory device. The file has no bytes 64 to 69 of the tables: those stay as
+    // the page holds them, here unlike the saved device's and the factory's.
+    device.reset();
+    device.setProgramImage(11, storedProgram(40));
+    const QByteArray kept = QByteArray::fromHex("a1a2a3a4a5a6");
+    std::copy_n(reinterpret_cast<const std::uint8_t *>(kept.constData()), 6, setup->m_irCodes.begin() + 64);
+    std::copy_n(reinterpret_cast<const std::uint8_t *>(kept.constData()), 6, setup->m_rs232Codes.begin() + 64);
+    // Codes typed but not written are replaced by the file's.
+    setup->findChild<QSpinBox *>(QStringLiteral("spinbox_IR1"))->setValue(0);
+    setup->findChild<QSpinBox *>(QStringLiteral("spinbox_st1"))->setValue(0);
+    chooseFile(m_dir.filePath(QStringLiteral("whole.adf")));
+    button("btn_allopenfile")->click();
+    QCOMPARE(messages(), QStringList());
+    for (int p = 1; p <= 15; ++p) {
+        QCOMPARE(device.programInUse(p), !emptySlot(p));
+        if (!emptySlot(p))
+            QCOMPARE(device.programImage(p), storedProgram(p));
+    }
+    QCOMPARE(device.irCodeTable(), ir.left(64) + kept);
+    QCOMPARE(device.rs232CodeTable(), rs232.left(64) + kept);
+    QCOMPARE(bytesOf(setup->m_irCodes), ir.left(64) + kept);
+    QCOMPARE(bytesOf(setup->m_rs232Codes), rs232.left(64) + kept);
+    QCOMPARE(setup->findChild<QSpinBox *>(QStringLiteral("spinbox_IR1"))->value(), int(std::uint8_t(ir.at(0))));
+    QCOMPARE(setup->findChild<QSpinBox *>(QStringLiteral("spinbox_st1"))->value(), int(std::uint8_t(rs232.at(0))));
+    QCOMPARE(countOf(device, {CODE_WRITE_IR_TABLE, CODE_WRITE_RS232_TABLE}), 2);
+}
+
+void ProgramFilesTest::setupDownloadNamesTheTableNotTaken_data()
+{
+    QTest::addColumn<int>("silent");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("IR table") << CODE_WRITE_IR_TABLE << "IR code table";
+    QTest::newRow("RS232 table") << CODE_WRITE_RS232_TABLE << "RS232 code table";
+}
+
+void ProgramFilesTest::setupDownloadNamesTheTableNotTaken()
+{
+    QFETCH(int, silent);
+    QFETCH(QString, named);
+    // On the serial line an unanswered write fails alone.
+    startOnline(EditorFixture::Transport::Serial);
+    devsim::DeviceEmulator &device = m_editor->device();
+    const QByteArray ir = distinctTable(3);
+    const QByteArray rs232 = distinctTable(5);
+    QByteArray file = ir.left(64) + rs232.left(64) + storedProgram(2);
+    file += QByteArray(2688 * 14, '\0');
+    const QString path = m_dir.filePath(QStringLiteral("whole.adf"));
+    QVERIFY(writeWholeFile(path, file));
+    const QByteArray pageIr = bytesOf(pageFormSystemSetup->m_irCodes);
+    const QByteArray pageRs232 = bytesOf(pageFormSystemSetup->m_rs232Codes);
+    device.misbehaveOnCode(silent, devsim::Fault::NoReply);
+
+    chooseFile(path);
+    button("btn_allopenfile")->click();
+    QCOMPARE(device.programImage(1), storedProgram(2));
+    // The silent table was sent all the same; the other one was taken.
+    QCOMPARE(device.irCodeTable(), ir.left(64) + pageIr.mid(64));
+    QCOMPARE(device.rs232CodeTable(), rs232.left(64) + pageRs232.mid(64));
+    QCOMPARE(messages(), QStringList{QStringLiteral("Not written to the device: %1.").arg(named)});
 }
 
 void ProgramFilesTest::exportWritesTheDevicesCurrentProgram_data()
