@@ -96,9 +96,7 @@ void PageWindowFixture::tick(int passes)
 QList<QByteArray> PageWindowFixture::takeWireFrames(const std::set<int> &codes)
 {
     QList<QByteArray> frames;
-    const QList<QByteArray> reports = EmulatorFixture::hid().outputReports();
-    EmulatorFixture::hid().clearOutputReports();
-    for (const QByteArray &report : reports) {
+    for (const QByteArray &report : EmulatorFixture::hid().takeOutputReports()) {
         // Report id, then the frame: 11 22 33 A3 01, code, length, payload, sum, 44 55 66.
         if (report.size() < 12)
             continue;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 struct hid_device_
 {
@@ -73,6 +74,12 @@ void HidEmulator::clearOutputReports()
 {
     std::lock_guard lock(m_mutex);
     m_outputReports.clear();
+}
+
+QList<QByteArray> HidEmulator::takeOutputReports()
+{
+    std::lock_guard lock(m_mutex);
+    return std::exchange(m_outputReports, {});
 }
 
 void HidEmulator::queueInputReport(const QByteArray &data, int delayMs)

@@ -47,6 +47,9 @@ public:
 
     QList<QByteArray> outputReports() const; // as written, report id included
     void clearOutputReports();
+    // The reports written so far, forgotten in the same step: a report the editor writes
+    // between a read and a clear would otherwise be lost.
+    QList<QByteArray> takeOutputReports();
     // An input report of up to 64 data bytes (zero-padded), readable after delayMs.
     void queueInputReport(const QByteArray &data, int delayMs = 0);
     int pendingInputReports() const;
