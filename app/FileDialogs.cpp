@@ -5,48 +5,45 @@
 
 namespace {
 
-FileDialogHandler &handler()
+// A saved name takes the extension of the filter chosen when it is accepted, however the
+// filter was chosen.
+class FileDialog : public QFileDialog
 {
-    static FileDialogHandler current;
-    return current;
-}
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        if (acceptMode() == QFileDialog::AcceptSave)
+            setDefaultSuffix(filterSuffix(selectedNameFilter()));
+        QFileDialog::accept();
+    }
+};
 
 } // namespace
 
-void setFileDialogHandler(FileDialogHandler replacement)
-{
-    handler() = std::move(replacement);
-}
-
 QString filterSuffix(const QString &filter)
 {
-    static const QRegularExpression pattern(QStringLiteral("\\*(\\.[A-Za-z0-9]+)"));
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
     const QRegularExpressionMatch match = pattern.match(filter);
     return match.hasMatch() ? match.captured(1) : QString();
 }
 
 QString askFileName(QWidget *parent, FileDialogMode mode, const QString &filters)
 {
-    FileChoice choice;
-    if (handler()) {
-        choice = handler()(mode, filters);
-    } else if (mode == FileDialogMode::Open) {
-        choice.path = QFileDialog::getOpenFileName(parent, QString(), QString(), filters, &choice.filter);
+    FileDialog dialog(parent, QString(), QString(), filters);
+    // Qt's own dialog asks before replacing the file with the extension it added; a
+    // platform dialog asks about the name as typed, if at all. The open dialogs look alike.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (mode == FileDialogMode::Save) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setDefaultSuffix(filterSuffix(dialog.selectedNameFilter()));
     } else {
-        choice.path = QFileDialog::getSaveFileName(parent, QString(), QString(), filters, &choice.filter);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
     }
-    if (choice.path.isEmpty() || mode == FileDialogMode::Open)
-        return choice.path;
-    // The chosen filter, or the first one when none was reported.
-    const QString filter = choice.filter.isEmpty() ? filters.section(QStringLiteral(";;"), 0, 0) : choice.filter;
-    const QString suffix = filterSuffix(filter);
-    if (suffix.isEmpty())
-        return choice.path;
-    // A name typed with the extension of another filter of the same dialog keeps it: the
-    // kind of file is read from the name.
-    for (const QString &offered : filters.split(QStringLiteral(";;")))
-        if (const QString other = filterSuffix(offered);
-            !other.isEmpty() && choice.path.endsWith(other, Qt::CaseInsensitive))
-            return choice.path;
-    return choice.path + suffix;
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
 }

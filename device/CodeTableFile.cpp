@@ -46,9 +46,4 @@ QString save(const QString &path, const CodeTable &table)
     return reason.isEmpty() ? QString() : cannotWriteText(path, reason);
 }
 
-QString withSuffix(const QString &path, const QString &suffix)
-{
-    return path.endsWith(suffix, Qt::CaseInsensitive) ? path : path + suffix;
-}
-
 } // namespace CodeTableFile

@@ -28,7 +28,4 @@ QString load(const QString &path, CodeTable &table);
 // file was written; otherwise the message for the user.
 QString save(const QString &path, const CodeTable &table);
 
-// The name a save uses: a name typed without the suffix gets it (a save dialog adds none).
-QString withSuffix(const QString &path, const QString &suffix);
-
 } // namespace CodeTableFile

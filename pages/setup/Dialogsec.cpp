@@ -2,13 +2,13 @@
 
 #include "app/CNOVARIK.h"
 #include "app/DelayMs.h"
+#include "app/FileDialogs.h"
 #include "app/UiText.h"
 #include "device/IDEVICE.h"
 #include "device/PageEvents.h"
 
 #include <QDebug>
 #include <QFile>
-#include <QFileDialog>
 #include <QImageReader>
 #include <QMessageBox>
 #include <QPixmap>
@@ -227,7 +227,7 @@ void Dialogsec::on_btnfileopen_clicked()
 {
     IDEVICE *device = appObject->m_device;
     const QString filter = QString::fromUtf8(device->isChineseUi() ? FILTER_CHINESE : FILTER_ENGLISH);
-    const QString fileName = QFileDialog::getOpenFileName(this, QString(), QString(), filter);
+    const QString fileName = askFileName(this, FileDialogMode::Open, filter);
     if (fileName.isEmpty())
         return;
 

@@ -2,13 +2,13 @@
 
 #include "app/CNOVARIK.h"
 #include "app/DelayMs.h"
+#include "app/FileDialogs.h"
 #include "app/UiText.h"
 #include "device/CodeTableFile.h"
 #include "device/IDEVICE.h"
 #include "device/PageEvents.h"
 #include "ui_FormSystemSetup.h"
 
-#include <QFileDialog>
 #include <QFontMetricsF>
 #include <QMessageBox>
 #include <QRegularExpressionValidator>
@@ -352,8 +352,6 @@ constexpr TabCaption kTabCaptions[] = {
 
 const char *const IR_FILE_FILTER = "REMOTE CONTROL Files (*.rcq)";
 const char *const RS232_FILE_FILTER = "rs232 Files (*.rxq)";
-const char *const IR_FILE_SUFFIX = ".rcq";
-const char *const RS232_FILE_SUFFIX = ".rxq";
 
 int kindIndex(CodeTableKind kind)
 {
@@ -647,12 +645,10 @@ void FormSystemSetup::on_btn_read_rs232_clicked()
 bool FormSystemSetup::saveCodeFile(CodeTableKind kind)
 {
     const bool ir = kind == CodeTableKind::Ir;
-    const QString chosen = QFileDialog::getSaveFileName(this, QString(), QString(),
-                                                        QString::fromLatin1(ir ? IR_FILE_FILTER : RS232_FILE_FILTER));
-    if (chosen.isEmpty())
-        return false;
     const QString path =
-        CodeTableFile::withSuffix(chosen, QString::fromLatin1(ir ? IR_FILE_SUFFIX : RS232_FILE_SUFFIX));
+        askFileName(this, FileDialogMode::Save, QString::fromLatin1(ir ? IR_FILE_FILTER : RS232_FILE_FILTER));
+    if (path.isEmpty())
+        return false;
     const QString failure = CodeTableFile::save(path, table(kind));
     if (failure.isEmpty())
         return true;
@@ -663,8 +659,8 @@ bool FormSystemSetup::saveCodeFile(CodeTableKind kind)
 bool FormSystemSetup::loadCodeFile(CodeTableKind kind)
 {
     const bool ir = kind == CodeTableKind::Ir;
-    const QString path = QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                      QString::fromLatin1(ir ? IR_FILE_FILTER : RS232_FILE_FILTER));
+    const QString path =
+        askFileName(this, FileDialogMode::Open, QString::fromLatin1(ir ? IR_FILE_FILTER : RS232_FILE_FILTER));
     if (path.isEmpty())
         return false;
     const QString failure = CodeTableFile::load(path, table(kind));

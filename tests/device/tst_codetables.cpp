@@ -65,8 +65,6 @@ private slots:
     void badFilesAreRefusedAndChangeNothing();
     void failedSaveKeepsTheOldFile_data();
     void failedSaveKeepsTheOldFile();
-    void savedNameGetsTheSuffix_data();
-    void savedNameGetsTheSuffix();
 };
 
 void tst_CodeTables::checkAndItsTexts_data()
@@ -256,33 +254,6 @@ void tst_CodeTables::failedSaveKeepsTheOldFile()
     QCOMPARE(wholeFile(dir.filePath(QStringLiteral("codes.rxq"))), old);
     // No half-written temporary file is left beside it.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("codes.rxq")});
-}
-
-void tst_CodeTables::savedNameGetsTheSuffix_data()
-{
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("suffix");
-    QTest::addColumn<QString>("saved");
-    QTest::newRow("no suffix") << "/tmp/hall"
-                               << ".rcq"
-                               << "/tmp/hall.rcq";
-    QTest::newRow("its suffix") << "/tmp/hall.rcq"
-                                << ".rcq"
-                                << "/tmp/hall.rcq";
-    QTest::newRow("its suffix in capitals") << "/tmp/hall.RXQ"
-                                            << ".rxq"
-                                            << "/tmp/hall.RXQ";
-    QTest::newRow("another suffix") << "/tmp/hall.txt"
-                                    << ".rxq"
-                                    << "/tmp/hall.txt.rxq";
-}
-
-void tst_CodeTables::savedNameGetsTheSuffix()
-{
-    QFETCH(QString, typed);
-    QFETCH(QString, suffix);
-    QFETCH(QString, saved);
-    QCOMPARE(CodeTableFile::withSuffix(typed, suffix), saved);
 }
 
 QTEST_GUILESS_MAIN(tst_CodeTables)

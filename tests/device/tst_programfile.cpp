@@ -1,7 +1,5 @@
 // Program and setup files: the bytes each kind holds, the reader that takes exactly such a
-// file or nothing, the kind read from a name, the atomic write and the dialog seam that
-// gives a typed name the chosen filter's extension.
-#include "app/FileDialogs.h"
+// file or nothing, the kind read from a name and the atomic write.
 #include "device/AtomicFile.h"
 #include "device/ProgramFile.h"
 #include "device/ProgramImage.h"
@@ -72,8 +70,6 @@ private slots:
     void unreadableFileIsToldApart();
     void failedWriteLeavesTheOldFile_data();
     void failedWriteLeavesTheOldFile();
-    void typedNameGetsTheChosenFiltersExtension_data();
-    void typedNameGetsTheChosenFiltersExtension();
 };
 
 void ProgramFileTest::kinds_data()
@@ -227,53 +223,6 @@ void ProgramFileTest::failedWriteLeavesTheOldFile()
              cutShort ? QStringList{QStringLiteral("old.agd")} : QStringList());
     QCOMPARE(cannotWriteText(QStringLiteral("a%2b"), reason),
              QStringLiteral("Cannot write file a%2b: ") + reason + '.');
-}
-
-void ProgramFileTest::typedNameGetsTheChosenFiltersExtension_data()
-{
-    QTest::addColumn<int>("mode");
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("filter");
-    QTest::addColumn<QString>("expected");
-    const QString programs = QStringLiteral("single program File (*.sgd);;All program Files (*.agd)");
-    QTest::newRow("one program") << int(FileDialogMode::Save) << "/d/live"
-                                 << "single program File (*.sgd)"
-                                 << "/d/live.sgd";
-    QTest::newRow("all programs") << int(FileDialogMode::Save) << "/d/live"
-                                  << "All program Files (*.agd)"
-                                  << "/d/live.agd";
-    QTest::newRow("kept") << int(FileDialogMode::Save) << "/d/live.agd"
-                          << "All program Files (*.agd)"
-                          << "/d/live.agd";
-    QTest::newRow("other filter's extension kept") << int(FileDialogMode::Save) << "/d/live.sgd"
-                                                   << "All program Files (*.agd)"
-                                                   << "/d/live.sgd";
-    QTest::newRow("no filter reported") << int(FileDialogMode::Save) << "/d/live"
-                                        << ""
-                                        << "/d/live.sgd";
-    QTest::newRow("open is left alone") << int(FileDialogMode::Open) << "/d/live"
-                                        << "All program Files (*.agd)"
-                                        << "/d/live";
-    QTest::newRow("cancelled") << int(FileDialogMode::Save) << ""
-                               << "All program Files (*.agd)"
-                               << "";
-}
-
-void ProgramFileTest::typedNameGetsTheChosenFiltersExtension()
-{
-    QFETCH(int, mode);
-    QFETCH(QString, typed);
-    QFETCH(QString, filter);
-    QFETCH(QString, expected);
-    const QString filters = QStringLiteral("single program File (*.sgd);;All program Files (*.agd)");
-    QString offered;
-    setFileDialogHandler([&](FileDialogMode, const QString &shown) {
-        offered = shown;
-        return FileChoice{typed, filter};
-    });
-    QCOMPARE(askFileName(nullptr, FileDialogMode(mode), filters), expected);
-    QCOMPARE(offered, filters);
-    setFileDialogHandler({});
 }
 
 QTEST_GUILESS_MAIN(ProgramFileTest)

@@ -4,7 +4,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
+#include <QTest>
 
 DialogCloser::DialogCloser(QObject *parent) : QObject(parent)
 {
@@ -53,6 +56,38 @@ DialogCloser::Answer DialogCloser::chooseFile(const QString &path)
             files->selectFile(path);
         }
         dialog->accept(); // QFileDialog::accept, through the public base
+    };
+}
+
+DialogCloser::Answer DialogCloser::typeFileName(const QString &name, const QString &filter)
+{
+    return [name, filter](QDialog *dialog) {
+        QPointer<QFileDialog> files = qobject_cast<QFileDialog *>(dialog);
+        if (!files) {
+            dialog->reject();
+            return;
+        }
+        QTimer::singleShot(0, files, [files, name, filter] {
+            if (!filter.isEmpty())
+                files->selectNameFilter(filter);
+            auto *edit = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            edit->setFocus();
+            edit->clear();
+            QTest::keyClicks(edit, name);
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+    };
+}
+
+DialogCloser::Answer DialogCloser::press(int standardButton)
+{
+    return [standardButton](QDialog *dialog) {
+        auto *box = qobject_cast<QMessageBox *>(dialog);
+        QAbstractButton *button = box ? box->button(QMessageBox::StandardButton(standardButton)) : nullptr;
+        if (button)
+            button->click();
+        else
+            dialog->reject();
     };
 }
 

@@ -45,6 +45,13 @@ public:
     // a save dialog replaces an existing file without asking (the question would be a
     // dialog inside this answer, which the closer cannot reach).
     static Answer chooseFile(const QString &path);
+    // An answer for a file dialog that types the name into its name box, with the filter
+    // chosen first when one is given, and presses Return, as a user does. The keys are
+    // typed once this answer has returned, so that a question the dialog asks (replace an
+    // existing file?) is a dialog the closer sees and answers in turn.
+    static Answer typeFileName(const QString &name, const QString &filter = QString());
+    // An answer for a message box: the button of that standard kind is pressed.
+    static Answer press(int standardButton);
 
     // Every dialog is shown to `inspect` before it is answered or closed.
     void inspectEach(Answer inspect) { m_inspect = std::move(inspect); }

@@ -2,7 +2,6 @@
 // files saved from a device hold its programs, downloaded into a fresh device they give
 // them back; a bad file sends nothing; a failed save or export leaves an earlier file byte
 // for byte and tells the user once; a download names what the device did not take.
-#include "app/FileDialogs.h"
 #include "app/PagePointers.h"
 #include "device/IDEVICE.h"
 #include "device/ParameterText.h"
@@ -15,6 +14,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/TestSupport.h"
 
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -101,13 +101,10 @@ private:
         QVERIFY(m_editor->goOnline());
         m_closer = std::make_unique<DialogCloser>();
     }
-    // The file dialogs answer with this name and the first filter; every question counted.
+    // The next file dialog is answered with this name, its first filter chosen.
     void chooseFile(const QString &path)
     {
-        setFileDialogHandler([this, path](FileDialogMode, const QString &filters) {
-            ++m_dialogs;
-            return FileChoice{path, filters.section(QStringLiteral(";;"), 0, 0)};
-        });
+        m_closer->answerNext(QStringLiteral("QFileDialog"), DialogCloser::chooseFile(path));
     }
     QStringList messages() const
     {
@@ -121,7 +118,6 @@ private:
     std::unique_ptr<DialogCloser> m_closer;
     std::unique_ptr<QTemporaryDir> m_temporary;
     QDir m_dir;
-    int m_dialogs = 0;
 
 private slots:
     void init()
@@ -131,10 +127,8 @@ private slots:
     }
     void cleanup()
     {
-        setFileDialogHandler({});
         m_closer.reset();
         m_editor.reset();
-        m_dialogs = 0;
     }
 
     void roundTrips_data();
@@ -150,6 +144,8 @@ private slots:
     void exportWritesTheDevicesCurrentProgram_data();
     void exportWritesTheDevicesCurrentProgram();
     void oneProcedureAtATime();
+    void nameTypedWithoutItsExtensionAsksBeforeReplacing_data();
+    void nameTypedWithoutItsExtensionAsksBeforeReplacing();
 };
 
 void ProgramFilesTest::roundTrips_data()
@@ -241,13 +237,19 @@ void ProgramFilesTest::badFilesSendNothing()
     startOnline(EditorFixture::Transport::Usb);
     devsim::DeviceEmulator &device = m_editor->device();
     const QString path = m_dir.filePath(name);
-    if (name.startsWith(QStringLiteral("folder")))
-        QVERIFY(m_dir.mkpath(name));
-    else
-        QVERIFY(writeWholeFile(path, bytes));
+    QVERIFY(writeWholeFile(path, bytes));
     device.clearLog();
 
-    chooseFile(path);
+    if (name.startsWith(QStringLiteral("folder"))) {
+        // The dialog opens a folder rather than choose it: the file becomes one once chosen.
+        m_closer->answerNext(QStringLiteral("QFileDialog"), [this, path, name](QDialog *dialog) {
+            DialogCloser::chooseFile(path)(dialog);
+            QVERIFY(QFile::remove(path));
+            QVERIFY(m_dir.mkpath(name));
+        });
+    } else {
+        chooseFile(path);
+    }
     button(name.endsWith(QStringLiteral(".adf")) ? "btn_allopenfile" : "btn_openfile")->click();
     const QStringList shown = messages();
     QCOMPARE(shown.size(), 1);
@@ -479,16 +481,51 @@ void ProgramFilesTest::oneProcedureAtATime()
     const QString path = m_dir.filePath(QStringLiteral("once.sgd"));
     selectProgram(2);
     // While the save waits for its file name, the other file buttons start nothing.
-    setFileDialogHandler([this, path](FileDialogMode, const QString &filters) {
-        if (++m_dialogs == 1) {
-            for (const char *other : {"btn_outtext", "btn_openfile", "btn_savefile"})
-                button(other)->click();
-        }
-        return FileChoice{path, filters.section(QStringLiteral(";;"), 0, 0)};
+    m_closer->answerNext(QStringLiteral("QFileDialog"), [this, path](QDialog *dialog) {
+        for (const char *other : {"btn_outtext", "btn_openfile", "btn_savefile"})
+            button(other)->click();
+        DialogCloser::chooseFile(path)(dialog);
     });
     button("btn_savefile")->click();
-    QCOMPARE(m_dialogs, 1);
+    QCOMPARE(m_closer->seenOf(QStringLiteral("QFileDialog")).size(), 1);
     QCOMPARE(wholeFile(path), storedProgram(2));
+}
+
+void ProgramFilesTest::nameTypedWithoutItsExtensionAsksBeforeReplacing_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("existing");
+    QTest::newRow("one program") << "btn_savefile"
+                                 << "saved.sgd";
+    QTest::newRow("setup") << "btn_allsavefile"
+                           << "saved.adf";
+    QTest::newRow("export") << "btn_outtext"
+                            << "saved.txt";
+}
+
+void ProgramFilesTest::nameTypedWithoutItsExtensionAsksBeforeReplacing()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, existing);
+    startOnline(EditorFixture::Transport::Usb);
+    devsim::DeviceEmulator &device = m_editor->device();
+    fillDevice(device);
+    selectProgram(2);
+    const QByteArray old("an earlier file, kept byte for byte");
+    QVERIFY(writeWholeFile(m_dir.filePath(existing), old));
+    device.clearLog();
+
+    m_closer->answerNext(QStringLiteral("QFileDialog"), DialogCloser::typeFileName(m_dir.filePath("saved")));
+    m_closer->answerNext(QStringLiteral("QMessageBox"), DialogCloser::press(QMessageBox::No));
+    this->button(button.toLatin1().constData())->click();
+    const QStringList shown = messages();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().startsWith(existing + QStringLiteral(" already exists.")), qPrintable(shown.first()));
+    // After "No" the dialog is still open; it is then cancelled, and nothing is read.
+    QCOMPARE(m_closer->seenOf(QStringLiteral("QFileDialog")).size(), 2);
+    QCOMPARE(wholeFile(m_dir.filePath(existing)), old);
+    QCOMPARE(m_dir.entryList(QDir::Files), QStringList{existing});
+    QCOMPARE(countOf(device, {CODE_READ_PAGE, CODE_READ_NAME}), 0);
 }
 
 QTEST_MAIN(ProgramFilesTest)

@@ -24,6 +24,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMutex>
 #include <QPushButton>
 #include <QRadioButton>
@@ -207,6 +208,8 @@ private slots:
     void badFileChangesNothing_data();
     void badFileChangesNothing();
     void saveThatCannotCompleteKeepsTheOldFile();
+    void nameTypedWithoutItsExtensionAsksBeforeReplacing_data();
+    void nameTypedWithoutItsExtensionAsksBeforeReplacing();
     void cancelledDialogsDoNothing();
 
     void lockRecords_data();
@@ -521,7 +524,7 @@ void SystemSetupPageTest::savedFileHoldsTheTable()
     QFETCH(QString, typed);
     QFETCH(QString, saved);
     QTemporaryDir dir;
-    m_closer->answerNext(QStringLiteral("QFileDialog"), DialogCloser::chooseFile(dir.filePath(typed)));
+    m_closer->answerNext(QStringLiteral("QFileDialog"), DialogCloser::typeFileName(dir.filePath(typed)));
     button(ir ? "btn_filesave" : "btn_save_rs232")->click();
     QCOMPARE(wholeFile(dir.filePath(saved)), ir ? defaultIrBytes() : defaultRs232Bytes());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{saved});
@@ -610,6 +613,35 @@ void SystemSetupPageTest::saveThatCannotCompleteKeepsTheOldFile()
     QCOMPARE(boxes.first().text, QStringLiteral("Cannot write file %1: File too large.").arg(path));
     QCOMPARE(wholeFile(path), old);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("codes.rcq")});
+}
+
+void SystemSetupPageTest::nameTypedWithoutItsExtensionAsksBeforeReplacing_data()
+{
+    QTest::addColumn<bool>("ir");
+    QTest::addColumn<QString>("existing");
+    QTest::newRow("IR") << true << "codes.rcq";
+    QTest::newRow("RS232") << false << "codes.rxq";
+}
+
+void SystemSetupPageTest::nameTypedWithoutItsExtensionAsksBeforeReplacing()
+{
+    QFETCH(bool, ir);
+    QFETCH(QString, existing);
+    QTemporaryDir dir;
+    const QByteArray old = numbered(70, 0x30);
+    QVERIFY(writeWholeFile(dir.filePath(existing), old));
+    m_closer->answerNext(QStringLiteral("QFileDialog"), DialogCloser::typeFileName(dir.filePath("codes")));
+    m_closer->answerNext(QStringLiteral("QMessageBox"), DialogCloser::press(QMessageBox::No));
+    button(ir ? "btn_filesave" : "btn_save_rs232")->click();
+
+    const QList<DialogCloser::Seen> questions = m_closer->seenOf(QStringLiteral("QMessageBox"));
+    QCOMPARE(questions.size(), 1);
+    QVERIFY2(questions.first().text.startsWith(existing + QStringLiteral(" already exists.")),
+             qPrintable(questions.first().text));
+    // After "No" the dialog is still open; it is then cancelled.
+    QCOMPARE(m_closer->seenOf(QStringLiteral("QFileDialog")).size(), 2);
+    QCOMPARE(wholeFile(dir.filePath(existing)), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{existing});
 }
 
 void SystemSetupPageTest::cancelledDialogsDoNothing()
