@@ -1,6 +1,7 @@
 #include "device/CodeTableFile.h"
 
 #include "device/AtomicFile.h"
+#include "device/RegularFile.h"
 
 #include <QFile>
 #include <QIODevice>
@@ -28,8 +29,8 @@ bool read(QIODevice &device, CodeTable &table)
 QString load(const QString &path, CodeTable &table)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return cannotReadText(path, file.errorString());
+    if (const QString refused = openRegularFile(file); !refused.isEmpty())
+        return cannotReadText(path, refused);
     CodeTable loaded{};
     if (!read(file, loaded)) {
         if (file.error() != QFileDevice::NoError)

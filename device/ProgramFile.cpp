@@ -1,6 +1,7 @@
 #include "device/ProgramFile.h"
 
 #include "device/ProgramImage.h"
+#include "device/RegularFile.h"
 
 #include <QFile>
 #include <QIODevice>
@@ -111,9 +112,9 @@ QByteArray compose(ProgramFileKind kind, const ProgramFileContents &contents)
 LoadResult load(const QString &path, ProgramFileKind kind, ProgramFileContents &contents, QString *reason)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (const QString refused = openRegularFile(file); !refused.isEmpty()) {
         if (reason)
-            *reason = file.errorString();
+            *reason = refused;
         return LoadResult::CannotRead;
     }
     if (read(file, kind, contents))

@@ -6,6 +6,7 @@
 #include "app/UiText.h"
 #include "device/IDEVICE.h"
 #include "device/PageEvents.h"
+#include "device/RegularFile.h"
 
 #include <QDebug>
 #include <QFile>
@@ -42,10 +43,9 @@ Dialogsec::PictureRead Dialogsec::readPicture(const QString &fileName)
 {
     PictureRead read;
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        read.error = file.errorString();
+    read.error = openRegularFile(file);
+    if (!read.error.isEmpty())
         return read;
-    }
     // The content decides the format, whatever the name says; the picture is taken as
     // stored, without turning it by what its metadata asks.
     QImageReader reader(&file);

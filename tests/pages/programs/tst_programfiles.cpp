@@ -12,6 +12,7 @@
 #include "support/EditorFixture.h"
 #include "support/ExportSample.h"
 #include "support/FileSizeLimit.h"
+#include "support/NamedPipe.h"
 #include "support/TestSupport.h"
 
 #include <QMessageBox>
@@ -223,6 +224,9 @@ void ProgramFilesTest::badFilesSendNothing_data()
     unchecked[2686] = 0;
     QTest::newRow("used image without check bytes") << "a.sgd" << unchecked << fileError;
     QTest::newRow("unreadable") << "folder.sgd" << QByteArray() << "Cannot read file %1: ";
+    const QString notAFile = QStringLiteral("Cannot read file %1: Not a regular file.");
+    QTest::newRow("named pipe") << "pipe.sgd" << QByteArray() << notAFile;
+    QTest::newRow("setup file, named pipe") << "pipe.adf" << QByteArray() << notAFile;
     QTest::newRow("setup file one byte short") << "a.adf" << QByteArray(40447, '\0') << fileError;
     QByteArray setup = QByteArray(128, '\0') + program.repeated(15);
     setup[128 + 2688 * 14 + 2687] = 0;
@@ -237,7 +241,11 @@ void ProgramFilesTest::badFilesSendNothing()
     startOnline(EditorFixture::Transport::Usb);
     devsim::DeviceEmulator &device = m_editor->device();
     const QString path = m_dir.filePath(name);
-    QVERIFY(writeWholeFile(path, bytes));
+    std::unique_ptr<NamedPipe> pipe;
+    if (name.startsWith(QStringLiteral("pipe")))
+        QVERIFY((pipe = std::make_unique<NamedPipe>(path))->isValid());
+    else
+        QVERIFY(writeWholeFile(path, bytes));
     device.clearLog();
 
     if (name.startsWith(QStringLiteral("folder"))) {
@@ -256,6 +264,8 @@ void ProgramFilesTest::badFilesSendNothing()
     QVERIFY2(shown.first().startsWith(message.contains(QLatin1Char('%')) ? message.arg(path) : message),
              qPrintable(shown.first()));
     QCOMPARE(countOf(device, {CODE_WRITE_PAGE, CODE_DELETE, CODE_WRITE_IR_TABLE, CODE_WRITE_RS232_TABLE}), 0);
+    // Refused before anything waited for the pipe's writer.
+    QVERIFY(!pipe || !pipe->readerWasHeld());
 }
 
 void ProgramFilesTest::failedSavesKeepTheOldFile_data()

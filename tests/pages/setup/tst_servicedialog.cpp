@@ -10,6 +10,7 @@
 #include "support/DialogCloser.h"
 #include "support/EditorFixture.h"
 #include "support/LogoReference.h"
+#include "support/NamedPipe.h"
 
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -297,6 +298,7 @@ void ServiceDialogTest::badFileKeepsLogoAndPreview_data()
     QTest::addColumn<QString>("kind");
     QTest::newRow("not a picture") << "text";
     QTest::newRow("gone before it was read") << "gone";
+    QTest::newRow("named pipe") << "pipe";
     if (geteuid() != 0) // root reads every file
         QTest::newRow("not readable") << "locked";
 }
@@ -311,17 +313,25 @@ void ServiceDialogTest::badFileKeepsLogoAndPreview()
     const qint64 preview = child<QLabel>(dialog, "label_6")->pixmap().cacheKey();
 
     const QString path = m_dir.filePath(kind + ".png");
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("no pixels here\n");
-    file.close();
-    if (kind == "locked")
-        QVERIFY(file.setPermissions(QFileDevice::WriteOwner));
+    std::unique_ptr<NamedPipe> pipe;
+    if (kind == "pipe") {
+        QVERIFY((pipe = std::make_unique<NamedPipe>(path))->isValid());
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("no pixels here\n");
+        file.close();
+        if (kind == "locked")
+            QVERIFY(file.setPermissions(QFileDevice::WriteOwner));
+    }
     m_closer->answerNext(QStringLiteral("QFileDialog"), chooseFile(path, kind == "gone"));
     click(dialog, "btnfileopen");
 
     QString reason;
-    if (kind == "text") {
+    if (kind == "pipe") {
+        QVERIFY(!pipe->readerWasHeld());
+        reason = QStringLiteral("Not a regular file");
+    } else if (kind == "text") {
         QImageReader reader(path);
         reader.setDecideFormatFromContent(true);
         QVERIFY(reader.read().isNull());

@@ -12,6 +12,7 @@
 #include "support/EditorFixture.h"
 #include "support/FileSizeLimit.h"
 #include "support/LinkRecorders.h"
+#include "support/NamedPipe.h"
 #include "support/TestSupport.h"
 
 #include "controls/CHEXSpinBox.h"
@@ -561,13 +562,14 @@ void SystemSetupPageTest::loadedFileIsShownAndNotSent()
 
 void SystemSetupPageTest::badFileChangesNothing_data()
 {
-    QTest::addColumn<int>("size"); // -1: removed after it was chosen
+    QTest::addColumn<int>("size"); // -1: removed after it was chosen, -2: a named pipe
     QTest::newRow("empty") << 0;
     QTest::newRow("10 bytes") << 10;
     QTest::newRow("69 bytes") << 69;
     QTest::newRow("71 bytes") << 71;
     QTest::newRow("100 bytes") << 100;
     QTest::newRow("gone") << -1;
+    QTest::newRow("named pipe") << -2;
 }
 
 void SystemSetupPageTest::badFileChangesNothing()
@@ -575,7 +577,11 @@ void SystemSetupPageTest::badFileChangesNothing()
     QFETCH(int, size);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("codes.rcq"));
-    QVERIFY(writeWholeFile(path, numbered(size < 0 ? 70 : size, 0x20)));
+    std::unique_ptr<NamedPipe> pipe;
+    if (size == -2)
+        QVERIFY((pipe = std::make_unique<NamedPipe>(path))->isValid());
+    else
+        QVERIFY(writeWholeFile(path, numbered(size < 0 ? 70 : size, 0x20)));
     box("spinbox_IR5")->setValue(0x44); // an edit not yet written
     const IrCodeTable before = page()->m_irCodes;
     const QByteArray shown = irBoxes();
@@ -589,11 +595,13 @@ void SystemSetupPageTest::badFileChangesNothing()
     const QList<DialogCloser::Seen> boxes = m_closer->seenOf(QStringLiteral("QMessageBox"));
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().title, QStringLiteral("Read File"));
-    const QString reason =
-        size < 0 ? QStringLiteral("No such file or directory") : QStringLiteral("not a 70-byte code table");
+    const QString reason = size == -2   ? QStringLiteral("Not a regular file")
+                           : size == -1 ? QStringLiteral("No such file or directory")
+                                        : QStringLiteral("not a 70-byte code table");
     QCOMPARE(boxes.first().text, QStringLiteral("Cannot read file %1: %2.").arg(path, reason));
     QVERIFY(page()->m_irCodes == before);
     QCOMPARE(irBoxes(), shown);
+    QVERIFY(!pipe || !pipe->readerWasHeld());
 }
 
 void SystemSetupPageTest::saveThatCannotCompleteKeepsTheOldFile()
