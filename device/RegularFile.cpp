@@ -1,5 +1,6 @@
 #include "device/RegularFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cerrno>
@@ -12,8 +13,9 @@ namespace {
 
 QString notRegularReason(mode_t mode)
 {
+    // Qt's own words for a folder, as its open gives them.
     if (S_ISDIR(mode))
-        return qt_error_string(EISDIR);
+        return QCoreApplication::translate("QIODevice", "file to open is a directory");
     return QStringLiteral("Not a regular file");
 }
 

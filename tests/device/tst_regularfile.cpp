@@ -57,7 +57,7 @@ void RegularFileTest::onlyRegularFilesAreOpened_data()
     QTest::newRow("socket") << "socket"
                             << "Not a regular file";
     QTest::newRow("folder") << "folder"
-                            << "Is a directory";
+                            << "file to open is a directory";
     QTest::newRow("missing") << "missing"
                              << "No such file or directory";
 }

@@ -588,7 +588,7 @@ void SystemSetupPageTest::badFileChangesNothing()
 
     m_closer->answerNext(QStringLiteral("QFileDialog"), [path, size](QDialog *dialog) {
         DialogCloser::chooseFile(path)(dialog);
-        if (size < 0)
+        if (size == -1)
             QFile::remove(path);
     });
     button("btn_fileopen")->click();
