@@ -286,9 +286,7 @@ void FormMainParams::loadProgram()
     m_detectTime = image[systemByte(SYSTEM_DETECT_TIME)];
     m_noiseGateL = image[IMAGE_NOISE_GATE_L];
     m_noiseGateR = image[IMAGE_NOISE_GATE_R];
-    // A step past the fifteen names no pitch: the page keeps the one it has.
-    if (image[IMAGE_PITCH] < PITCH_STEPS)
-        m_pitchKey = image[IMAGE_PITCH];
+    m_pitchKey = image[IMAGE_PITCH];
     IDEVICE *device = appObject->m_device;
     device->setChannelVolume(CH_MUSIC_L, image[IMAGE_VOLUME_L]);
     device->setChannelVolume(CH_MUSIC_R, image[IMAGE_VOLUME_R]);
@@ -306,7 +304,9 @@ void FormMainParams::updateWidgets()
     }
 
     ui->SpinBoxNumber->setValue(stepFromTrim(m_spdifTrim));
-    ui->combobox_noisegate_2->setCurrentIndex(m_pitchKey);
+    // A step past the fifteen names no pitch: the list shows none and the slider rests at
+    // its end, and nothing is sent until the user picks a step.
+    ui->combobox_noisegate_2->setCurrentIndex(m_pitchKey < PITCH_STEPS ? m_pitchKey : -1);
     ui->vol_mus_Slider_2->setValue(m_pitchKey);
 
     m_opticalInput = programImage[systemByte(SYSTEM_OPTICAL_INPUT)];

@@ -15,6 +15,8 @@
 #include <QSpinBox>
 #include <QtTest>
 
+#include <algorithm>
+
 #include <memory>
 
 namespace {
@@ -322,9 +324,9 @@ void tst_MusicInputPage::programOfOutOfRangeBytesLoadsSafely()
         programImage[byte] = 255;
     m_device->notifyRefresh(EV_PROGRAM_LOADED, 0, 0);
 
-    // The pitch keeps its step: byte 255 names none of the fifteen.
-    QCOMPARE(find<QSlider>("vol_mus_Slider_2")->value(), 12);
-    QCOMPARE(find<QComboBox>("combobox_noisegate_2")->currentIndex(), 12);
+    // Byte 255 names none of the fifteen pitch steps: the list shows none, the slider its end.
+    QCOMPARE(find<QComboBox>("combobox_noisegate_2")->currentIndex(), -1);
+    QCOMPARE(find<QSlider>("vol_mus_Slider_2")->value(), 14);
     QCOMPARE(find<QComboBox>("comboBox_music_line_input_select")->currentIndex(), FormMainParams::SOURCE_OPTICAL);
     QCOMPARE(time->value(), 120);
     QCOMPARE(find<QSpinBox>("spinbox_music_check_threshold")->value(), 0);
@@ -337,13 +339,16 @@ void tst_MusicInputPage::programOfOutOfRangeBytesLoadsSafely()
     QTest::qWait(100);
     QCOMPARE(sentParameters(EmulatorFixture::usbDevice()), ParameterSends{});
 
-    // A pitch byte just past the steps is not taken either; the last step is.
-    programImage[183] = 15;
-    m_device->notifyRefresh(EV_PROGRAM_LOADED, 0, 0);
-    QCOMPARE(find<QSlider>("vol_mus_Slider_2")->value(), 12);
-    programImage[183] = 14;
-    m_device->notifyRefresh(EV_PROGRAM_LOADED, 0, 0);
-    QCOMPARE(find<QComboBox>("combobox_noisegate_2")->currentIndex(), 14);
+    // A pitch byte just past the steps shows no step either, not the previous program's.
+    for (const int pitch : {3, 15, 14, 16}) {
+        programImage[183] = static_cast<unsigned char>(pitch);
+        m_device->notifyRefresh(EV_PROGRAM_LOADED, 0, 0);
+        QCOMPARE(find<QComboBox>("combobox_noisegate_2")->currentIndex(), pitch < 15 ? pitch : -1);
+        QCOMPARE(find<QSlider>("vol_mus_Slider_2")->value(), std::min(pitch, 14));
+    }
+    tick(3);
+    QTest::qWait(100);
+    QCOMPARE(sentParameters(EmulatorFixture::usbDevice()), ParameterSends{});
 }
 
 void tst_MusicInputPage::coversFollowThePanelLock_data()
