@@ -259,7 +259,7 @@ void FormCinemaVol::loadBank(int channel)
 {
     if (!isMainChannel(channel))
         return;
-    const bool dance = programImage[ImageOffset::DANCE_MODE] != 0;
+    const bool dance = danceBank();
     // The tick announces each volume it sends, and the values still waiting are the
     // user's newer ones: a reload of what is shown keeps them. A new channel or bank
     // shows its own values.

@@ -64,6 +64,8 @@ private slots:
     void tickSendsAndWrites_data();
     void tickSendsAndWrites();
     void burstGoesOutOnTwoTicks();
+    void onlyBankByteOneIsTheDanceBank_data();
+    void onlyBankByteOneIsTheDanceBank();
     void controlWithoutFocusMakesNoEdit();
     void typedValuesBecomeRawSteps_data();
     void typedValuesBecomeRawSteps();
@@ -222,6 +224,37 @@ void tst_CinemaVol::burstGoesOutOnTwoTicks()
     QCOMPARE(tickFrames(1), QStringList{QStringLiteral("81 1 40")});
     QCOMPARE(tickFrames(0), QStringList());
     QCOMPARE(int(programImage[257]), 40);
+}
+
+void tst_CinemaVol::onlyBankByteOneIsTheDanceBank_data()
+{
+    QTest::addColumn<int>("bank");
+    QTest::addColumn<int>("musicByte"); // main L's music volume in the bank the page uses
+    QTest::newRow("0 sing") << 0 << 257;
+    QTest::newRow("1 dance") << 1 << 271;
+    QTest::newRow("2 sing") << 2 << 257;
+    QTest::newRow("255 sing") << 255 << 257;
+}
+
+void tst_CinemaVol::onlyBankByteOneIsTheDanceBank()
+{
+    QFETCH(int, bank);
+    QFETCH(int, musicByte);
+    QVERIFY(m_pages->connectDevice());
+    m_pages->model()->selectChannel(7);
+    QByteArray image = program(false, false);
+    image[ImageOffset::DANCE_MODE] = char(bank);
+    image[257] = 20; // sing
+    image[271] = 40; // dance
+    m_pages->loadProgram(image);
+    m_pages->model()->notifyRefresh(EV_VOLUMES_CHANGED, 7, 0);
+    // The page shows the bank it writes.
+    QCOMPARE(find<QSlider>(QStringLiteral("sldr_music"))->value(), int(image.at(musicByte)));
+
+    m_pages->moveSlider(page(), QStringLiteral("sldr_music"), 45);
+    QCOMPARE(tickFrames(1), QStringList{QStringLiteral("81 1 45")});
+    QCOMPARE(int(programImage[musicByte]), 45);
+    QCOMPARE(int(programImage[musicByte == 257 ? 271 : 257]), musicByte == 257 ? 40 : 20);
 }
 
 void tst_CinemaVol::controlWithoutFocusMakesNoEdit()
