@@ -53,6 +53,9 @@ constexpr int ENHANCE_MAX = 100;
 constexpr int NOISE_GATE_MAX = 49;
 constexpr int VOICE_OPTION_MAX = 2;
 constexpr int VOLUME_MAX = 61;
+// The application object's mark of the "Input" tab shown while the device is online.
+constexpr int INPUT_TAB = 1;
+constexpr unsigned char TAB_MARK_SHOWN = 100;
 constexpr int HANDLE_Y_BASE = 192;
 
 // Panel lock state in the device parameter block: byte 0 bit 0 locked; the options.
@@ -342,6 +345,8 @@ void FormMikeParams::timeOut()
         copyCompressorPoints();
         device->sendRaw(CMD_MIC_MODULE, COMP_SWITCH_BLOCK_SIZE, m_compBlock.data());
     }
+
+    appObject->m_micTabMark = tabWidget->currentIndex() == INPUT_TAB && device->isOnline() >= 1 ? TAB_MARK_SHOWN : 0;
 
     const unsigned char chinese = device->isChineseUi() ? 1 : 0;
     if (chinese != m_chinese) {

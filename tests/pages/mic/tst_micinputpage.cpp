@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QtTest>
 
 #include <memory>
@@ -67,6 +69,8 @@ private slots:
     void coversFollowThePanelLock();
     void textsFollowTheLanguageOnTheNextTick();
     void offlineEditIsNotSentLater();
+    void tabMarkFollowsTheInputTabShownOnline_data();
+    void tabMarkFollowsTheInputTabShownOnline();
 
 private:
     template <typename T> T *find(const char *name) const
@@ -416,6 +420,40 @@ void tst_MicInputPage::offlineEditIsNotSentLater()
     m_bench->tick(3);
     QTest::qWait(50);
     QCOMPARE(m_bench->device().receivedCount(), 0);
+}
+
+void tst_MicInputPage::tabMarkFollowsTheInputTabShownOnline_data()
+{
+    QTest::addColumn<bool>("online");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<int>("mark");
+    QTest::newRow("input tab, online") << true << 1 << 100;
+    QTest::newRow("enhance tab, online") << true << 0 << 0;
+    QTest::newRow("notch filter tab, online") << true << 2 << 0;
+    QTest::newRow("input tab, offline") << false << 1 << 0;
+}
+
+void tst_MicInputPage::tabMarkFollowsTheInputTabShownOnline()
+{
+    QFETCH(bool, online);
+    QFETCH(int, tab);
+    QFETCH(int, mark);
+    if (online)
+        QVERIFY(m_bench->connectDevice());
+    auto *tabs = find<QTabWidget>("tabWidget");
+    QTabBar *bar = tabs->tabBar();
+    // A stale mark is replaced on the next tick.
+    appObject->m_micTabMark = mark == 0 ? 100 : 0;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+    QCOMPARE(tabs->currentIndex(), tab);
+    m_bench->tick();
+    QCOMPARE(int(appObject->m_micTabMark), mark);
+
+    // Leaving the tab clears the mark.
+    const int other = tab == 1 ? 0 : 1;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(other).center());
+    m_bench->tick();
+    QCOMPARE(int(appObject->m_micTabMark), other == 1 && online ? 100 : 0);
 }
 
 QTEST_MAIN(tst_MicInputPage)
