@@ -35,9 +35,12 @@ CProtocol::~CProtocol()
         m_queueChanged.wakeAll();
     }
     // The worker finishes the record in hand; what is still queued is freed unsent.
+    // Nobody waits any more: the listeners are being taken down with the application.
     wait();
     qDeleteAll(m_queue);
     m_queue.clear();
+    qDeleteAll(m_unsent);
+    m_unsent.clear();
 }
 
 void CProtocol::setSerialPort(ISerialPort *port)
@@ -95,35 +98,46 @@ void CProtocol::postCommand(CommandPacket *packet)
 {
     if (!packet)
         return;
-    // Neither transport can carry a frame over 128 bytes, and the USB reader keeps no
-    // more: such a record would overrun the frame buffers, so it is never queued.
-    if (packet->length > PAYLOAD_MAX || packet->replyLength > PAYLOAD_MAX) {
-        qDebug() << "refused cmd" << int(packet->code) << "length" << int(packet->length) << "reply"
-                 << int(packet->replyLength);
+    QMutexLocker lock(&m_queueLock);
+    if (m_stopping) {
         ++m_refused;
         delete packet;
         return;
     }
-    {
-        QMutexLocker lock(&m_queueLock);
-        // A disconnect right behind another one (the link loss posts one while the closing
-        // window or a failed connect posts theirs) would only keep a silent device's line
-        // busy for another reply wait.
-        const int codeAhead = m_queue.isEmpty() ? m_inHandCode : m_queue.last()->code;
-        const bool repeatedDisconnect = packet->code == CODE_DISCONNECT && codeAhead == CODE_DISCONNECT;
-        if (!m_stopping && !repeatedDisconnect && m_queue.size() < QUEUE_LIMIT) {
-            m_queue.append(packet);
-            if (!m_workerStarted) {
-                m_workerStarted = true;
-                start();
-            } else {
-                m_queueChanged.wakeOne();
-            }
-            return;
-        }
+    // Neither transport can carry a frame over 128 bytes, and the USB reader keeps no
+    // more: such a record would overrun the frame buffers, so it is never queued.
+    const bool tooLong = packet->length > PAYLOAD_MAX || packet->replyLength > PAYLOAD_MAX;
+    if (tooLong)
+        qDebug() << "refused cmd" << int(packet->code) << "length" << int(packet->length) << "reply"
+                 << int(packet->replyLength);
+    // A disconnect right behind another one (the link loss posts one while the closing
+    // window or a failed connect posts theirs) would only keep a silent device's line
+    // busy for another reply wait; the one ahead answers both posters.
+    const int codeAhead = m_queue.isEmpty() ? m_inHandCode : m_queue.last()->code;
+    if (!tooLong && packet->code == CODE_DISCONNECT && codeAhead == CODE_DISCONNECT) {
+        ++m_refused;
+        delete packet;
+        return;
     }
-    ++m_refused;
-    delete packet;
+    if (!tooLong && m_queue.size() < QUEUE_LIMIT) {
+        m_queue.append(packet);
+    } else {
+        if (!tooLong)
+            qDebug() << "queue full, refused cmd" << int(packet->code);
+        ++m_refused;
+        m_unsent.append(packet);
+    }
+    ensureWorker();
+}
+
+void CProtocol::ensureWorker()
+{
+    if (!m_workerStarted) {
+        m_workerStarted = true;
+        start();
+    } else {
+        m_queueChanged.wakeOne();
+    }
 }
 
 void CProtocol::run()
@@ -132,14 +146,24 @@ void CProtocol::run()
     // command at a time hold, and no record can be left behind by a worker that is ending.
     for (;;) {
         CommandPacket *packet = nullptr;
+        QList<CommandPacket *> unsent;
         {
             QMutexLocker lock(&m_queueLock);
-            while (m_queue.isEmpty() && !m_stopping)
+            while (m_queue.isEmpty() && m_unsent.isEmpty() && !m_stopping)
                 m_queueChanged.wait(&m_queueLock);
             if (m_stopping)
                 return;
-            packet = m_queue.takeFirst();
-            m_inHandCode = packet->code;
+            if (!m_unsent.isEmpty()) {
+                unsent.swap(m_unsent);
+            } else {
+                packet = m_queue.takeFirst();
+                m_inHandCode = packet->code;
+            }
+        }
+        if (!packet) {
+            for (CommandPacket *record : unsent)
+                failUnsent(record);
+            continue;
         }
         transact(packet);
         QMutexLocker lock(&m_queueLock);
@@ -147,22 +171,22 @@ void CProtocol::run()
     }
 }
 
-int CProtocol::dropQueued(unsigned char code)
+int CProtocol::dropQueued(unsigned char code, unsigned char subject)
 {
-    QList<CommandPacket *> dropped;
-    {
-        QMutexLocker lock(&m_queueLock);
-        for (auto it = m_queue.begin(); it != m_queue.end();) {
-            if ((*it)->code == code) {
-                dropped.append(*it);
-                it = m_queue.erase(it);
-            } else {
-                ++it;
-            }
+    QMutexLocker lock(&m_queueLock);
+    int dropped = 0;
+    for (auto it = m_queue.begin(); it != m_queue.end();) {
+        if ((*it)->code == code && (*it)->length > 0 && (*it)->payload[0] == subject) {
+            m_unsent.append(*it);
+            it = m_queue.erase(it);
+            ++dropped;
+        } else {
+            ++it;
         }
     }
-    qDeleteAll(dropped);
-    return int(dropped.size());
+    if (dropped > 0)
+        ensureWorker();
+    return dropped;
 }
 
 bool CProtocol::heldBackByLostLink(const CommandPacket *packet) const
@@ -179,7 +203,7 @@ void CProtocol::transact(CommandPacket *packet)
             m_usbLossAnnounced = false;
         } else if (heldBackByLostLink(packet)) {
             qDebug() << "dropped after USB loss cmd" << int(packet->code);
-            delete packet;
+            failUnsent(packet);
             return;
         }
     }
@@ -220,7 +244,20 @@ void CProtocol::transact(CommandPacket *packet)
     }
     if (!written)
         packet->error = 1;
+    announceDone(packet);
+}
 
+void CProtocol::failUnsent(CommandPacket *packet)
+{
+    // A request that never went out ends as a command whose frame could not be written:
+    // the poster hears the same as of a failed reply, and its procedure ends.
+    packet->error = 1;
+    packet->state = 0;
+    announceDone(packet);
+}
+
+void CProtocol::announceDone(CommandPacket *packet)
+{
     QList<IProtocolEvent *> listeners;
     {
         QMutexLocker lock(&m_queueLock);
@@ -356,12 +393,13 @@ void CProtocol::usbExchangeFailed(const CommandPacket *packet, const char *trace
 
 void CProtocol::declareUsbLinkLost(const CommandPacket *packet, const char *trace)
 {
-    QList<CommandPacket *> dropped;
     {
+        // The queued requests are not sent to a device that is gone; their posters hear
+        // of them as failed commands once the record in hand is finished.
         QMutexLocker lock(&m_queueLock);
-        dropped.swap(m_queue);
+        m_unsent.append(m_queue);
+        m_queue.clear();
     }
-    qDeleteAll(dropped);
     qDebug() << trace;
     m_usbLossAnnounced = true;
     if (appObject) {

@@ -35,19 +35,26 @@ public:
     void closeSerialPort();
 
     // Records refused by postCommand (queue full, payload or reply too long for a frame,
-    // or a disconnect right behind another): freed unsent, no listener hears of them.
+    // or a disconnect right behind another). A refused record reaches its listeners unsent,
+    // as a failed command, so that whoever waits for it ends; a disconnect right behind
+    // another is answered by the one ahead of it and is freed without a word.
     int refusedCount() const { return m_refused; }
 
-    // Frees the queued records of one command unsent (no listener hears of them); the
-    // record in hand is finished. A procedure that gave up on its replies uses it, so
-    // that what it sends next is not held up behind requests nobody waits for.
-    int dropQueued(unsigned char code);
+    // Takes the queued records of one command whose first payload byte is `subject` (the
+    // program of a page read) out of the queue; they reach their listeners unsent, as
+    // failed commands. The record in hand is finished. A procedure that gave up on its
+    // replies uses it, so that what it sends next is not held up behind requests nobody
+    // waits for, while the requests of another procedure stay.
+    int dropQueued(unsigned char code, unsigned char subject);
 
 protected:
     void run() override;
 
 private:
     void transact(CommandPacket *packet);
+    void announceDone(CommandPacket *packet);
+    void failUnsent(CommandPacket *packet);
+    void ensureWorker();
     bool writeSerialFrame(CommandPacket *packet);
     bool writeUsbFrame(CommandPacket *packet);
     bool waitSerialReply(CommandPacket *packet);
@@ -61,6 +68,10 @@ private:
     QMutex m_queueLock;
     QWaitCondition m_queueChanged;
     QList<CommandPacket *> m_queue;
+    // Refused or dropped records whose listeners have still to hear of them: the worker
+    // tells them before it takes the next queued record, so the listeners keep running on
+    // the worker alone and no page is called from inside a post.
+    QList<CommandPacket *> m_unsent;
     unsigned char m_usbErrorCount = 0;
     usb_com *m_usb = nullptr;
     ISerialPort *m_serialPort = nullptr;

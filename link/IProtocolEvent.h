@@ -3,7 +3,8 @@
 struct CommandPacket;
 
 // Listener of finished commands; called on the protocol's worker thread once per
-// record after its last attempt. The listener owns the record and frees it.
+// record: after its last attempt, or unsent (error 1, state 0) when the engine refused
+// or dropped it. The listener owns the record and frees it.
 class IProtocolEvent
 {
 public:

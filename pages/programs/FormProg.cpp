@@ -372,8 +372,9 @@ bool FormProg::readProgramFromDevice(int program, bool reportFailure)
     readingProgram = outerRead;
     if (!complete) {
         // Requests nobody waits for any more would hold up what the caller sends next
-        // (the disconnect after a failed connect) by a reply wait each.
-        const int dropped = appObject->protocolEngine()->dropQueued(CMD_READ_PAGE);
+        // (the disconnect after a failed connect) by a reply wait each. Only this read's
+        // own pages go: an outer read of another program still waits for its pages.
+        const int dropped = appObject->protocolEngine()->dropQueued(CMD_READ_PAGE, number);
         qDebug().noquote() << "read given up, page requests dropped:" << dropped;
     }
     device->setBusyState(NOT_BUSY);

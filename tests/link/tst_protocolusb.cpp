@@ -42,6 +42,8 @@ private slots:
     void lateSecondReportStillCompletesTheReply();
     void unwrittenRecordReachesTheListenerWithError();
     void closeUsbWaitsUntilTheWorkerIsOutOfItsRead();
+    void requestsDroppedAtALinkLossReachTheListener();
+    void droppedRequestsAreThoseOfOneSubject();
 
     // The application's engine: link loss reaches the model and the pages.
     void missingReplyEndsTheLink();
@@ -131,16 +133,22 @@ void tst_protocolusb::queueHoldsAtMostFortyThreeInPostingOrder()
         m_engine->postCommand(makeCommand(CODE_PLAIN, QByteArray(1, char(i))));
     QCOMPARE(m_engine->refusedCount(), 1);
 
-    QVERIFY(m_listener->waitForCount(44));
+    QVERIFY(m_listener->waitForCount(45));
     QTest::qWait(100);
-    QCOMPARE(m_listener->count(), 44);
+    QCOMPARE(m_listener->count(), 45);
     const QList<devsim::ReceivedCommand> received = device.receivedCommands();
     QCOMPARE(received.size(), 44);
     const QList<CommandPacket> records = m_listener->records();
+    // The refused record is not sent; its poster hears of it as of a command that could
+    // not be written, as soon as the record in hand is finished.
+    QCOMPARE(int(records.at(0).payload[0]), 200);
+    QCOMPARE(int(records.at(1).payload[0]), 43);
+    QCOMPARE(int(records.at(1).error), 1);
+    QCOMPARE(records.at(1).state, 0);
     for (int i = 0; i < 43; ++i) {
         QCOMPARE(received.at(i + 1).payload, QByteArray(1, char(i)));
-        QCOMPARE(int(records.at(i + 1).payload[0]), i);
-        QCOMPARE(int(records.at(i + 1).error), 0);
+        QCOMPARE(int(records.at(i + 2).payload[0]), i);
+        QCOMPARE(int(records.at(i + 2).error), 0);
     }
 }
 
@@ -160,12 +168,16 @@ void tst_protocolusb::recordsTooLongForAFrameAreRefused()
     QFETCH(int, replyLength);
     m_engine->postCommand(makeCommand(CODE_PLAIN, QByteArray(length, '\x01'), static_cast<unsigned char>(replyLength)));
     m_engine->postCommand(makeCommand(CODE_READ_STATUS, {}, 2));
-    QVERIFY(m_listener->waitForCount(1));
+    QVERIFY(m_listener->waitForCount(2));
     QTest::qWait(50);
-    QCOMPARE(m_listener->count(), 1);
-    QCOMPARE(int(m_listener->records().at(0).code), int(CODE_READ_STATUS));
+    QCOMPARE(m_listener->count(), 2);
     QCOMPARE(EmulatorFixture::usbDevice().receivedCodes(), QList<int>{CODE_READ_STATUS});
     QCOMPARE(m_engine->refusedCount(), 1);
+    for (const CommandPacket &record : m_listener->records()) {
+        const bool refused = record.code == CODE_PLAIN;
+        QCOMPARE(int(record.error), refused ? 1 : 0);
+        QCOMPARE(record.state, refused ? 0 : PACKET_STATE_DONE);
+    }
 }
 
 void tst_protocolusb::largestPayloadIsSent()
@@ -233,6 +245,67 @@ void tst_protocolusb::closeUsbWaitsUntilTheWorkerIsOutOfItsRead()
     QCOMPARE(EmulatorFixture::hid().closeDuringReadCount(), 0);
     QVERIFY(m_listener->waitForCount(1));
     QCOMPARE(int(m_listener->records().at(0).error), 0);
+}
+
+void tst_protocolusb::requestsDroppedAtALinkLossReachTheListener()
+{
+    devsim::DeviceEmulator &device = EmulatorFixture::usbDevice();
+    device.misbehaveOnCode(CODE_BAND, Fault::NoReply);
+    m_engine->postCommand(makeCommand(CODE_BAND, QByteArray(8, '\x01')));
+    QTRY_COMPARE(device.receivedCount(), 1);
+    m_engine->postCommand(makeCommand(CODE_READ_STATUS, {}, 2));
+    m_engine->postCommand(makeCommand(CODE_READ_IR, {}, 70));
+
+    QVERIFY(m_listener->waitForCount(3, 8000));
+    QTest::qWait(100);
+    QCOMPARE(m_listener->count(), 3);
+    const QList<CommandPacket> records = m_listener->records();
+    // The unanswered command was transmitted; the two behind it never went out.
+    QCOMPARE(int(records.at(0).code), int(CODE_BAND));
+    QCOMPARE(records.at(0).state, PACKET_STATE_DONE);
+    QCOMPARE(QList<int>({records.at(1).code, records.at(2).code}), QList<int>({CODE_READ_STATUS, CODE_READ_IR}));
+    for (const CommandPacket &record : records)
+        QCOMPARE(int(record.error), 1);
+    QCOMPARE(records.at(1).state, 0);
+    QCOMPARE(records.at(2).state, 0);
+    QCOMPARE(device.receivedCodes(), QList<int>{CODE_BAND});
+}
+
+void tst_protocolusb::droppedRequestsAreThoseOfOneSubject()
+{
+    devsim::DeviceEmulator &device = EmulatorFixture::usbDevice();
+    constexpr unsigned char CODE_READ_PAGE = 241;
+    device.misbehaveNext(1, Fault::LateReply, 400);
+    m_engine->postCommand(makeCommand(CODE_PLAIN, QByteArray(1, '\x00')));
+    QTRY_COMPARE(device.receivedCount(), 1);
+    // Page reads of programs 5 and 0, interleaved, and a command of another code.
+    for (int page = 0; page < 3; ++page) {
+        m_engine->postCommand(makeCommand(CODE_READ_PAGE, QByteArray::fromHex("05") + char(page), 66));
+        m_engine->postCommand(makeCommand(CODE_READ_PAGE, QByteArray::fromHex("00") + char(page), 66));
+    }
+    m_engine->postCommand(makeCommand(CODE_PLAIN, QByteArray(1, '\x00')));
+
+    QCOMPARE(m_engine->dropQueued(CODE_READ_PAGE, 0), 3);
+    QVERIFY(m_listener->waitForCount(8));
+    QTest::qWait(100);
+    QCOMPARE(m_listener->count(), 8);
+    QList<QByteArray> sentPages;
+    for (const devsim::ReceivedCommand &command : device.receivedCommands())
+        if (command.code == CODE_READ_PAGE)
+            sentPages.append(command.payload);
+    QCOMPARE(sentPages, (QList<QByteArray>{QByteArray::fromHex("0500"), QByteArray::fromHex("0501"),
+                                           QByteArray::fromHex("0502")}));
+    QCOMPARE(device.receivedCount(CODE_PLAIN), 2);
+    // The dropped reads end as failed commands; the others were answered.
+    int failed = 0;
+    for (const CommandPacket &record : m_listener->records()) {
+        if (record.error != 0) {
+            ++failed;
+            QCOMPARE(int(record.payload[0]), 0);
+            QCOMPARE(record.state, 0);
+        }
+    }
+    QCOMPARE(failed, 3);
 }
 
 void tst_protocolusb::missingReplyEndsTheLink()
@@ -349,6 +422,8 @@ void tst_protocolusb::disconnectRightBehindAnotherIsNotSent()
     QTest::qWait(200);
     QCOMPARE(EmulatorFixture::usbDevice().receivedCodes(), QList<int>{CODE_DISCONNECT});
     QCOMPARE(m_engine->refusedCount(), 1);
+    // The one that went out answers both posters: the second is not told as a failure.
+    QCOMPARE(m_listener->count(), 1);
     // Once the first has been answered, a new one goes out again.
     m_engine->postCommand(makeCommand(CODE_DISCONNECT, {}, 0, 2, 100));
     QVERIFY(m_listener->waitForCount(2));

@@ -3,6 +3,7 @@
 #include "app/CNOVARIK.h"
 #include "app/PagePointers.h"
 #include "device/IDEVICE.h"
+#include "link/CProtocol.h"
 #include "link/CRemoteDevice.h"
 #include "link/IPROTOCOL.h"
 #include "link/SerialPortTable.h"
@@ -12,6 +13,8 @@
 
 #include "link/ISerialPort.h"
 #include "link/usb_com.h"
+
+#include "RecordingListener.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -101,4 +104,20 @@ bool EditorFixture::goOnline()
     }
     appObject->m_device->connect();
     return QTest::qWaitFor([] { return appObject->m_device->isOnline() == 1; }, 5000);
+}
+
+bool EditorFixture::fillLinkQueue(int holdMs, int room)
+{
+    if (m_transport != Transport::Usb)
+        return false;
+    devsim::DeviceEmulator &emulated = device();
+    const int before = emulated.receivedCount();
+    emulated.misbehaveNext(1, devsim::Fault::LateReply, holdMs);
+    CProtocol *engine = appObject->protocolEngine();
+    engine->postCommand(makeCommand(FILLER_CODE, QByteArray(1, '\x00'), 0, 1));
+    if (!QTest::qWaitFor([&] { return emulated.receivedCount() > before; }, 5000))
+        return false;
+    for (int i = 1; i <= CProtocol::QUEUE_LIMIT - room; ++i)
+        engine->postCommand(makeCommand(FILLER_CODE, QByteArray(1, char(i)), 0, 1));
+    return true;
 }

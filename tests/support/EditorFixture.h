@@ -45,6 +45,13 @@ public:
     // Brings the model online without the procedure: opens the line and sends the connect
     // command. False when the device did not answer.
     bool goOnline();
+    // Over USB: holds the device's answer to one request for `holdMs` while the link's
+    // queue fills up behind it but for `room` places, so that the requests posted beyond
+    // them before the answer comes are refused. The fillers are requests of code
+    // FILLER_CODE, which the editor does nothing with. False when the held request did
+    // not reach the device.
+    static constexpr int FILLER_CODE = 0x60;
+    bool fillLinkQueue(int holdMs, int room = 0);
 
 private:
     Transport m_transport;

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -103,6 +104,7 @@ private slots:
 
     void readingTheCurrentProgramFillsTheImage();
     void readingAStoredProgramLeavesTheImage();
+    void innerReadThatGivesUpLeavesTheOuterReadsPages();
     void programOutsideTheDeviceIsReadAsProgramOne();
     void recallShowsOnlyTheRecalledProgram();
     void recallOfABrokenProgramLeavesDeviceAndImage();
@@ -215,6 +217,35 @@ void ProgramTransfersTest::readingAStoredProgramLeavesTheImage()
     QVERIFY(programImage == before);
     QCOMPARE(events.count(EV_PROGRAM_LOADED), 0);
     QCOMPARE(events.count(EV_PROGRAM_RECEIVED), 0);
+}
+
+// A read of program 0 started while another program is being read (a read-back during
+// "Save All Files") gives up behind the outer read's slow pages; the outer read goes on.
+void ProgramTransfersTest::innerReadThatGivesUpLeavesTheOuterReadsPages()
+{
+    startOnline(EditorFixture::Transport::Usb);
+    devsim::DeviceEmulator &device = m_editor->device();
+    const QByteArray program = storedProgram(0x3C);
+    device.setProgramImage(5, program);
+    // Slow enough that the outer read's pages outlast the inner read's patience.
+    device.misbehaveOnCommand(CODE_READ_PAGE, QByteArray(1, 5), devsim::Fault::LateReply, 400);
+    bool innerRan = false;
+    bool inner = true;
+    QTimer::singleShot(1500, page(), [&] {
+        innerRan = true;
+        inner = page()->readProgramFromDevice(0, false);
+    });
+    const bool outer = page()->readProgramFromDevice(5, false);
+    QVERIFY(innerRan);
+    QVERIFY(!inner);
+    QVERIFY(outer);
+    QCOMPARE(imageBytes(page()->programBuffer(5)), program);
+    QList<QByteArray> outerPages;
+    for (const QByteArray &request : payloadsOf(device, CODE_READ_PAGE))
+        if (request.at(0) == 5)
+            outerPages.append(request);
+    QCOMPARE(outerPages.size(), 42);
+    QCOMPARE(m_editor->model()->busyState(), 0);
 }
 
 void ProgramTransfersTest::programOutsideTheDeviceIsReadAsProgramOne()

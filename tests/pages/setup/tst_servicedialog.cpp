@@ -4,6 +4,7 @@
 #include "app/CNOVARIK.h"
 #include "device/IDEVICE.h"
 #include "device/PageEvents.h"
+#include "link/CProtocol.h"
 #include "pages/setup/Dialogsec.h"
 #include "shell/CMainWindow.h"
 #include "shell/CWidgetDevice.h"
@@ -150,6 +151,7 @@ private slots:
     void pageNotAcknowledgedIsReported_data();
     void pageNotAcknowledgedIsReported();
     void unplugMidUploadIsReported();
+    void pagesTheLinkRefusesEndTheUpload();
     void offlineChangeWarnsAndSendsNothing_data();
     void offlineChangeWarnsAndSendsNothing();
     void outstandingUploadKeepsItsPictureAndIgnoresChange();
@@ -422,6 +424,31 @@ void ServiceDialogTest::unplugMidUploadIsReported()
     QCOMPARE(setOkCount(), 0);
     QCOMPARE(m_editor->device().receivedCount(CODE_LOGO_PAGE), 5);
     QCOMPARE(m_editor->model()->isOnline(), 0);
+}
+
+void ServiceDialogTest::pagesTheLinkRefusesEndTheUpload()
+{
+    start(EditorFixture::Transport::Usb, true);
+    Dialogsec *dialog = open();
+    load(dialog, m_picture);
+    devsim::DeviceEmulator &device = m_editor->device();
+    // The link's queue has room for pages 0 to 4 only; the other eleven are refused.
+    QVERIFY(m_editor->fillLinkQueue(1500, 5));
+    click(dialog, "btnOkk");
+    QVERIFY(waitForVerdict(dialog));
+    const int fillers = 1 + CProtocol::QUEUE_LIMIT - 5;
+    QTRY_COMPARE(device.receivedCount(EditorFixture::FILLER_CODE), fillers);
+    QTRY_COMPARE(device.receivedCount(CODE_LOGO_PAGE), 5);
+    QTest::qWait(200);
+    QCOMPARE(boxes(), QStringList{"LOGO|The logo was not set: 11 of 16 pages were not acknowledged."});
+    QCOMPARE(m_editor->model()->busyState(), 0);
+
+    // Nothing is left waiting: the same button uploads the whole logo.
+    click(dialog, "btnOkk");
+    QVERIFY(waitForVerdict(dialog));
+    QCOMPARE(setOkCount(), 1);
+    QCOMPARE(boxes().size(), 2);
+    QCOMPARE(logoOfDevice(device), referenceLogo(QImage(m_picture)));
 }
 
 void ServiceDialogTest::offlineChangeWarnsAndSendsNothing_data()

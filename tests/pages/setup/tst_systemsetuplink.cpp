@@ -4,6 +4,7 @@
 #include "app/CNOVARIK.h"
 #include "app/PagePointers.h"
 #include "device/IDEVICE.h"
+#include "link/CProtocol.h"
 #include "pages/setup/FormSystemSetup.h"
 #include "support/DialogCloser.h"
 #include "support/EditorFixture.h"
@@ -101,6 +102,8 @@ private slots:
     void changeOfflineSendsNothing_data();
     void changeOfflineSendsNothing();
     void tableWritesOfOthersShowNothing();
+    void writeTheLinkRefusesIsToldOnce_data();
+    void writeTheLinkRefusesIsToldOnce();
     void lockKeepsItsPassword_data();
     void lockKeepsItsPassword();
 };
@@ -229,6 +232,38 @@ void SystemSetupLinkTest::tableWritesOfOthersShowNothing()
     QTRY_COMPARE(m_closer->count(), 1);
     QTest::qWait(200);
     QCOMPARE(boxTexts(m_closer->seen()), QStringList{"Change|Change OK"});
+}
+
+void SystemSetupLinkTest::writeTheLinkRefusesIsToldOnce_data()
+{
+    QTest::addColumn<bool>("ir");
+    QTest::newRow("IR") << true;
+    QTest::newRow("RS232") << false;
+}
+
+void SystemSetupLinkTest::writeTheLinkRefusesIsToldOnce()
+{
+    QFETCH(bool, ir);
+    QVERIFY(start(Transport::Usb));
+    QVERIFY(m_editor->goOnline());
+    devsim::DeviceEmulator &device = m_editor->device();
+    const char *button = ir ? "btn_down" : "btn_down_rs232";
+    const int code = ir ? 212 : 214;
+    QVERIFY(m_editor->fillLinkQueue(1000));
+    child<QPushButton>(button)->click();
+    QTRY_COMPARE(writeBoxes(m_closer->seen()).size(), 1);
+    QTRY_COMPARE(device.receivedCount(EditorFixture::FILLER_CODE), 1 + CProtocol::QUEUE_LIMIT);
+    QTest::qWait(200);
+    QCOMPARE(writeBoxes(m_closer->seen()), QStringList{"Change|The device did not confirm the new codes."});
+    QCOMPARE(device.receivedCount(code), 0);
+
+    // The next change is told as the device answers it, once.
+    child<QPushButton>(button)->click();
+    QTRY_COMPARE(writeBoxes(m_closer->seen()).size(), 2);
+    QTest::qWait(200);
+    QCOMPARE(writeBoxes(m_closer->seen()).size(), 2);
+    QCOMPARE(writeBoxes(m_closer->seen()).last(), QStringLiteral("Change|Change OK"));
+    QCOMPARE(device.receivedCount(code), 1);
 }
 
 void SystemSetupLinkTest::lockKeepsItsPassword_data()
