@@ -2,6 +2,7 @@
 
 #include "app/CNOVARIK.h"
 #include "app/DelayMs.h"
+#include "controls/UserEdit.h"
 #include "device/DisplayUnits.h"
 #include "device/IDEVICE.h"
 #include "device/PageEvents.h"
@@ -309,6 +310,7 @@ AuxDialog::AuxDialog(QWidget *parent)
     m_progress->reset();
 
     m_ui->setupUi(this);
+    UserEdit::watchSpinBoxes(this);
     // Numbers read and show the same whatever the system's locale; the form's plain
     // spin boxes take it from here.
     setLocale(QLocale::c());
@@ -571,7 +573,7 @@ void AuxDialog::bindDynamics()
 void AuxDialog::controlChanged(std::size_t index, QObject *source, double shown)
 {
     // Values the program sets must not come back as the user's.
-    if (m_loading || !static_cast<QWidget *>(source)->hasFocus())
+    if (m_loading || !UserEdit::isUserEdit(static_cast<QWidget *>(source)))
         return;
     Binding &binding = m_bindings[index];
     const int raw = source == binding.box ? rawFromShown(binding.unit, shown) : static_cast<int>(shown);

@@ -1,8 +1,9 @@
 #include "pages/mic/FormMikeEffect.h"
 
-#include "app/PendingSends.h"
 #include "app/CNOVARIK.h"
+#include "app/PendingSends.h"
 #include "app/UiText.h"
+#include "controls/UserEdit.h"
 #include "device/IDEVICE.h"
 #include "device/PageEvents.h"
 #include "device/ProgramImage.h"
@@ -145,6 +146,7 @@ FormMikeEffect::FormMikeEffect(QWidget *parent) : QWidget(parent), ui(new Ui::Fo
 {
     IDEVICE *device = appObject->m_device;
     ui->setupUi(this);
+    UserEdit::watchSpinBoxes(this);
 
     ui->spinbox_dis->show();
     ui->spinbox_dis_com->hide();
@@ -235,7 +237,7 @@ unsigned char &FormMikeEffect::member(Value value)
 
 bool FormMikeEffect::isEdit(const QWidget *control) const
 {
-    return !m_updating && control->hasFocus();
+    return !m_updating && UserEdit::isUserEdit(control);
 }
 
 void FormMikeEffect::storeEdit(Value value, int raw)
@@ -868,18 +870,18 @@ void FormMikeEffect::applyParamEdit()
     QSpinBox *box = ui->spinbox_dis;
     QSlider *slider = ui->slider_param;
     QComboBox *choices = ui->spinbox_dis_com;
-    if (m_updating || !(box->hasFocus() || slider->hasFocus() || choices->hasFocus()))
+    if (m_updating || !(UserEdit::isUserEdit(box) || UserEdit::isUserEdit(slider) || UserEdit::isUserEdit(choices)))
         return;
     QScopedValueRollback guard(m_updating, true);
     const int index = selectedParamIndex();
     const bool header = index % GROUP_STRIDE == 0;
     int value = 0;
     QString text;
-    if (box->hasFocus()) {
+    if (UserEdit::isUserEdit(box)) {
         value = box->value();
         text = box->text();
         slider->setValue(value);
-    } else if (slider->hasFocus()) {
+    } else if (UserEdit::isUserEdit(slider)) {
         value = slider->value();
         if (header) {
             choices->setCurrentIndex(std::min(value, choices->count() - 1));

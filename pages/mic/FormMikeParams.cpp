@@ -1,8 +1,9 @@
 #include "pages/mic/FormMikeParams.h"
 
-#include "app/PendingSends.h"
 #include "app/CNOVARIK.h"
+#include "app/PendingSends.h"
 #include "app/UiText.h"
+#include "controls/UserEdit.h"
 #include "device/IDEVICE.h"
 #include "device/LabelTables.h"
 #include "device/PageEvents.h"
@@ -15,7 +16,6 @@
 #include <algorithm>
 
 namespace {
-
 
 // Microphone module parameter ids (command 64), mic A / mic B where they differ.
 constexpr unsigned char ID_VOLUME_A = 0;
@@ -94,6 +94,7 @@ void setWindowColour(QLabel *label, const QColor &colour, const QFont &font)
 FormMikeParams::FormMikeParams(QWidget *parent) : QWidget(parent)
 {
     setupUi(this);
+    UserEdit::watchSpinBoxes(this);
 
     spinbox_dis->setMode(160);
     IDEVICE *device = appObject->m_device;
@@ -145,7 +146,7 @@ void FormMikeParams::refresh(int cmd, int arg1, int arg2)
 
 bool FormMikeParams::isEdit(const QWidget *control) const
 {
-    return !m_updating && control->hasFocus();
+    return !m_updating && UserEdit::isUserEdit(control);
 }
 
 void FormMikeParams::storeForMicrophones(unsigned char &micA, unsigned char &micB, int value)

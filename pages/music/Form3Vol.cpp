@@ -4,6 +4,7 @@
 #include "app/PagePointers.h"
 #include "app/PendingSends.h"
 #include "app/UiText.h"
+#include "controls/UserEdit.h"
 #include "device/IDEVICE.h"
 #include "device/PageEvents.h"
 #include "device/PanelLock.h"
@@ -46,6 +47,7 @@ constexpr float VOLUME_OFFSET = 30.5f;
 Form3Vol::Form3Vol(QWidget *parent) : QWidget(parent), ui(new Ui::Form3Vol)
 {
     ui->setupUi(this);
+    UserEdit::watchSpinBoxes(this);
     m_rows[MUSIC] = {ui->sldrmusicvol, ui->spinBox_musicvol, ui->THR_music, ui->MAXSlider,
                      MUSIC_OFFSET,     &m_musicVol,          &m_musicMax,   &m_musicPending};
     m_rows[MIC] = {ui->sldrmikevol, ui->spinBox_mikevol, ui->THR_mike, ui->MAXSlider_2,
@@ -120,7 +122,7 @@ void Form3Vol::on_spinBox_effectvol_valueChanged(double value)
 void Form3Vol::sliderEdited(Volume volume, int value)
 {
     const VolumeRow &row = m_rows[volume];
-    if (m_showing || !row.slider->hasFocus())
+    if (m_showing || !UserEdit::isUserEdit(row.slider))
         return;
     const auto raw = static_cast<unsigned char>(std::min(value, int(*row.maximum)));
     *row.value = raw;
@@ -134,7 +136,7 @@ void Form3Vol::sliderEdited(Volume volume, int value)
 void Form3Vol::boxEdited(Volume volume, double db)
 {
     const VolumeRow &row = m_rows[volume];
-    if (m_showing || !row.box->hasFocus())
+    if (m_showing || !UserEdit::isUserEdit(row.box))
         return;
     const float steps = (static_cast<float>(db) + row.offset) * 2.0f;
     const int raw = std::clamp(static_cast<int>(std::trunc(steps)), 0, int(*row.maximum));
@@ -146,7 +148,7 @@ void Form3Vol::boxEdited(Volume volume, double db)
 
 void Form3Vol::on_comboBox_FBX_currentIndexChanged(int index)
 {
-    if (m_showing || !ui->comboBox_FBX->hasFocus() || index < 0)
+    if (m_showing || !UserEdit::isUserEdit(ui->comboBox_FBX) || index < 0)
         return;
     m_fbxLevel = static_cast<unsigned char>(index);
     PendingSends::raise(m_fbxPending);
@@ -173,7 +175,7 @@ void Form3Vol::maximumEdited(Volume volume, int value)
 {
     static constexpr int WHICH[VOLUMES] = {FormDeviceSetup::MAX_MUSIC, FormDeviceSetup::MAX_MICROPHONE,
                                            FormDeviceSetup::MAX_EFFECT};
-    if (m_showing || !m_rows[volume].maxSlider->hasFocus() || !pageFormDeviceSetup || value < 0)
+    if (m_showing || !UserEdit::isUserEdit(m_rows[volume].maxSlider) || !pageFormDeviceSetup || value < 0)
         return;
     pageFormDeviceSetup->setMaxVolume(WHICH[volume], static_cast<unsigned char>(std::min(value, 255)));
 }

@@ -3,6 +3,7 @@
 #include "app/CNOVARIK.h"
 #include "app/PendingSends.h"
 #include "app/UiText.h"
+#include "controls/UserEdit.h"
 #include "device/IDEVICE.h"
 #include "device/PageEvents.h"
 #include "device/PanelLock.h"
@@ -63,6 +64,7 @@ int stepFromTrim(unsigned char trim)
 FormMainParams::FormMainParams(QWidget *parent) : QWidget(parent), ui(new Ui::FormMainParams)
 {
     ui->setupUi(this);
+    UserEdit::watchSpinBoxes(this);
     // The form's own background colour needs a styled background on a widget subclass.
     setAttribute(Qt::WA_StyledBackground);
     ui->THR_ProgMusPar->hide();
@@ -98,7 +100,7 @@ void FormMainParams::timeOut()
 
 bool FormMainParams::isEdit(const QWidget *control) const
 {
-    return !m_showing && control->hasFocus();
+    return !m_showing && UserEdit::isUserEdit(control);
 }
 
 // ---- value slots ----

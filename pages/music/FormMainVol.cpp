@@ -4,6 +4,7 @@
 #include "app/CNOVARIK.h"
 #include "app/PendingSends.h"
 #include "app/UiText.h"
+#include "controls/UserEdit.h"
 #include "device/IDEVICE.h"
 #include "device/PageEvents.h"
 #include "device/PanelLock.h"
@@ -27,6 +28,7 @@ constexpr int DESIGN_WIDTH = 365;
 FormMainVol::FormMainVol(QWidget *parent) : QWidget(parent), ui(new Ui::FormMainVol)
 {
     ui->setupUi(this);
+    UserEdit::watchSpinBoxes(this);
     for (QWidget *control : {static_cast<QWidget *>(ui->pushButtonauto), static_cast<QWidget *>(ui->pushButtonsing),
                              static_cast<QWidget *>(ui->btn_copyto), static_cast<QWidget *>(ui->pushButtondance)})
         m_topRow.append({control, control->geometry()});

@@ -5,6 +5,7 @@
 #include "app/DelayMs.h"
 #include "app/PagePointers.h"
 #include "app/UiText.h"
+#include "controls/UserEdit.h"
 #include "device/IDEVICE.h"
 #include "device/PageEvents.h"
 #include "device/ProgramImage.h"
@@ -79,6 +80,7 @@ CWidgetOutChannel::CWidgetOutChannel(QWidget *parent)
     // Builds every control; the volume panel inside it attaches itself to the model here,
     // so it hears every event before this page does.
     setupUi(this);
+    UserEdit::watchSpinBoxes(this);
     tickCount = 0;
     statusPollCount = 0;
 
@@ -335,7 +337,7 @@ void CWidgetOutChannel::applyLpfSlope(int code)
 
 void CWidgetOutChannel::slopeListChanged(QComboBox *slopeList, bool highPass)
 {
-    if (m_loading || !slopeList->hasFocus())
+    if (m_loading || !UserEdit::isUserEdit(slopeList))
         return;
     QComboBox *typeList = highPass ? cbxHPFSlope : cbxLPFSlope;
     const int code = slopeCodeFromTexts(slopeList->currentText(), typeList->currentText(), chinese());
@@ -377,7 +379,7 @@ void CWidgetOutChannel::oncbxLPFdB_3_changed(int)
 
 void CWidgetOutChannel::onOutHPFSlope_changed(int)
 {
-    if (m_loading || !cbxHPFSlope->hasFocus())
+    if (m_loading || !UserEdit::isUserEdit(cbxHPFSlope))
         return;
     QComboBox *slopeList = hpfSlopeListShown();
     if (!slopeList)
@@ -387,7 +389,7 @@ void CWidgetOutChannel::onOutHPFSlope_changed(int)
 
 void CWidgetOutChannel::onOutLPFSlope_changed(int)
 {
-    if (m_loading || !cbxLPFSlope->hasFocus())
+    if (m_loading || !UserEdit::isUserEdit(cbxLPFSlope))
         return;
     if (m_nChannel == CH_CENTER)
         return;
@@ -401,7 +403,7 @@ void CWidgetOutChannel::onOutLPFSlope_changed(int)
 
 void CWidgetOutChannel::onOutHPFFreq_changed(int value)
 {
-    if (m_loading || !(spbxOutHPFFreq->hasFocus() || sldrOutHPFFreq->hasFocus()))
+    if (m_loading || !(UserEdit::isUserEdit(spbxOutHPFFreq) || UserEdit::isUserEdit(sldrOutHPFFreq)))
         return;
     const int ch = m_nChannel;
     if (ch < 0 || ch >= CHANNELS)
@@ -420,7 +422,7 @@ void CWidgetOutChannel::onOutHPFFreq_changed(int value)
 
 void CWidgetOutChannel::onOutLPFFreq_changed(int value)
 {
-    if (m_loading || !(spbxOutLPFFreq->hasFocus() || sldrOutLPFFreq->hasFocus()))
+    if (m_loading || !(UserEdit::isUserEdit(spbxOutLPFFreq) || UserEdit::isUserEdit(sldrOutLPFFreq)))
         return;
     const int ch = m_nChannel;
     if (ch < 0 || ch >= CHANNELS)
@@ -472,7 +474,7 @@ void CWidgetOutChannel::applyLpfFreq(int index)
 
 void CWidgetOutChannel::bandValueEdited(int band, BandParam param, QWidget *control, int value)
 {
-    if (m_loading || !control->hasFocus())
+    if (m_loading || !UserEdit::isUserEdit(control))
         return;
     const int ch = m_nChannel;
     if (ch < 0 || ch >= CHANNELS)

@@ -1,6 +1,7 @@
 #include "pages/output/AuxPairPage.h"
 
 #include "controls/SpinBoxText.h"
+#include "controls/UserEdit.h"
 #include "device/ProgramImage.h"
 
 #include <QAbstractSpinBox>
@@ -133,7 +134,7 @@ void VolumeRow::show() const
 
 void VolumeRow::sliderEdited() const
 {
-    if (!slider->hasFocus())
+    if (!UserEdit::isUserEdit(slider))
         return;
     *value = static_cast<unsigned char>(slider->value());
     const QSignalBlocker boxQuiet(box);
@@ -143,7 +144,7 @@ void VolumeRow::sliderEdited() const
 
 void VolumeRow::boxEdited() const
 {
-    if (!box->hasFocus())
+    if (!UserEdit::isUserEdit(box))
         return;
     *value = static_cast<unsigned char>(std::clamp(volumeRaw(box->value()), 0, 255));
     const QSignalBlocker sliderQuiet(slider);
@@ -153,8 +154,7 @@ void VolumeRow::boxEdited() const
 
 void VolumeRow::boxFinished() const
 {
-    // The box reports every keystroke; rewriting its text before the user is done would
-    // break the number being typed. Once done, it shows the 0.5 dB step that was sent.
+    // Once the edit has ended, the box shows the 0.5 dB step that was sent.
     show();
 }
 

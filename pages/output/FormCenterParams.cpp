@@ -2,6 +2,7 @@
 
 #include "app/CNOVARIK.h"
 #include "app/UiText.h"
+#include "controls/UserEdit.h"
 #include "device/IDEVICE.h"
 #include "device/PageEvents.h"
 #include "device/ProgramImage.h"
@@ -20,6 +21,7 @@ constexpr int CENTRE_VOLUME_LIMIT_ITEM = 5;
 FormCenterParams::FormCenterParams(QWidget *parent) : QWidget(parent)
 {
     setupUi(this);
+    UserEdit::watchSpinBoxes(this);
     // A widget class of its own paints its style sheet's background only when asked to.
     setAttribute(Qt::WA_StyledBackground);
     useCLocale(this);
@@ -151,7 +153,7 @@ void FormCenterParams::on_sldr_output_valueChanged(int)
 
 void FormCenterParams::on_sldr_direct_valueChanged(int value)
 {
-    if (sldr_direct->hasFocus())
+    if (UserEdit::isUserEdit(sldr_direct))
         qDebug() << "tiaojie:" << value;
     m_rows[ROW_DIRECT].sliderEdited();
 }
@@ -198,7 +200,7 @@ void FormCenterParams::on_spinBox_music_valueChanged(double)
 
 void FormCenterParams::on_sldr_music_delay_valueChanged(int value)
 {
-    if (!sldr_music_delay->hasFocus())
+    if (!UserEdit::isUserEdit(sldr_music_delay))
         return;
     m_delay = static_cast<unsigned char>(value);
     const QSignalBlocker boxQuiet(spinBox_music_delay);
@@ -208,7 +210,7 @@ void FormCenterParams::on_sldr_music_delay_valueChanged(int value)
 
 void FormCenterParams::on_spinBox_music_delay_valueChanged(double value)
 {
-    if (!spinBox_music_delay->hasFocus())
+    if (!UserEdit::isUserEdit(spinBox_music_delay))
         return;
     m_delay = static_cast<unsigned char>(std::clamp(tenthsRaw(value), 0, 255));
     const QSignalBlocker sliderQuiet(sldr_music_delay);

@@ -3,6 +3,7 @@
 #include "app/CNOVARIK.h"
 #include "app/UiText.h"
 #include "controls/SpinBoxText.h"
+#include "controls/UserEdit.h"
 #include "device/IDEVICE.h"
 #include "device/PageEvents.h"
 #include "device/ProgramImage.h"
@@ -70,6 +71,7 @@ void setEnabledIfChanged(QWidget *widget, bool enabled)
 FormCinemaVol::FormCinemaVol(QWidget *parent) : QWidget(parent)
 {
     ui.setupUi(this);
+    UserEdit::watchSpinBoxes(this);
     // A widget class of its own paints its style sheet's background only when asked to.
     setAttribute(Qt::WA_StyledBackground);
     useCLocale(this);
@@ -474,7 +476,7 @@ void FormCinemaVol::on_spinBox_music_valueChanged(double)
 
 void FormCinemaVol::on_MainphaseL_clicked()
 {
-    if (!ui.MainphaseL->hasFocus())
+    if (!UserEdit::isUserEdit(ui.MainphaseL))
         return;
     m_phaseL = ui.MainphaseL->isChecked() ? 1 : 0;
     PendingSends::raise(m_phaseLPending);
@@ -482,7 +484,7 @@ void FormCinemaVol::on_MainphaseL_clicked()
 
 void FormCinemaVol::on_MainphaseR_clicked()
 {
-    if (!ui.MainphaseR->hasFocus())
+    if (!UserEdit::isUserEdit(ui.MainphaseR))
         return;
     m_phaseR = ui.MainphaseR->isChecked() ? 1 : 0;
     PendingSends::raise(m_phaseRPending);
@@ -544,7 +546,7 @@ void FormCinemaVol::delayEdited(const DelaySide &side, const DelaySide &other, i
 
 void FormCinemaVol::on_MaindelaySlider_L_valueChanged(int value)
 {
-    if (!ui.MaindelaySlider_L->hasFocus())
+    if (!UserEdit::isUserEdit(ui.MaindelaySlider_L))
         return;
     {
         const QSignalBlocker boxQuiet(ui.delaySpinBox_4);
@@ -555,7 +557,7 @@ void FormCinemaVol::on_MaindelaySlider_L_valueChanged(int value)
 
 void FormCinemaVol::on_delaySpinBox_4_valueChanged(double value)
 {
-    if (!ui.delaySpinBox_4->hasFocus())
+    if (!UserEdit::isUserEdit(ui.delaySpinBox_4))
         return;
     const int raw = std::clamp(tenthsRaw(value), 0, ui.MaindelaySlider_L->maximum());
     {
@@ -567,7 +569,7 @@ void FormCinemaVol::on_delaySpinBox_4_valueChanged(double value)
 
 void FormCinemaVol::on_MaindelaySlider_R_valueChanged(int value)
 {
-    if (!ui.MaindelaySlider_R->hasFocus())
+    if (!UserEdit::isUserEdit(ui.MaindelaySlider_R))
         return;
     {
         const QSignalBlocker boxQuiet(ui.delaySpinBox_3);
@@ -578,7 +580,7 @@ void FormCinemaVol::on_MaindelaySlider_R_valueChanged(int value)
 
 void FormCinemaVol::on_delaySpinBox_3_valueChanged(double value)
 {
-    if (!ui.delaySpinBox_3->hasFocus())
+    if (!UserEdit::isUserEdit(ui.delaySpinBox_3))
         return;
     const int raw = std::clamp(tenthsRaw(value), 0, ui.MaindelaySlider_R->maximum());
     {
@@ -660,7 +662,7 @@ void FormCinemaVol::gainButton(Gain gain)
 void FormCinemaVol::gainSlider(Gain gain)
 {
     GainStrip &strip = m_channelGains[gain];
-    if (!strip.slider->hasFocus())
+    if (!UserEdit::isUserEdit(strip.slider))
         return;
     strip.value = static_cast<unsigned char>(strip.slider->value());
     const QSignalBlocker boxQuiet(strip.box);
@@ -671,7 +673,7 @@ void FormCinemaVol::gainSlider(Gain gain)
 void FormCinemaVol::gainBox(Gain gain)
 {
     GainStrip &strip = m_channelGains[gain];
-    if (!strip.box->hasFocus())
+    if (!UserEdit::isUserEdit(strip.box))
         return;
     strip.value = static_cast<unsigned char>(strip.box->value());
     const QSignalBlocker sliderQuiet(strip.slider);
@@ -728,7 +730,7 @@ void FormCinemaVol::thresholdEdited(int raw)
 
 void FormCinemaVol::on_slider_comp_threshold1_valueChanged(int value)
 {
-    if (!ui.slider_comp_threshold1->hasFocus())
+    if (!UserEdit::isUserEdit(ui.slider_comp_threshold1))
         return;
     {
         const QSignalBlocker boxQuiet(ui.spinbox_comp_threshold);
@@ -739,7 +741,7 @@ void FormCinemaVol::on_slider_comp_threshold1_valueChanged(int value)
 
 void FormCinemaVol::on_spinbox_comp_threshold_valueChanged(double value)
 {
-    if (!ui.spinbox_comp_threshold->hasFocus())
+    if (!UserEdit::isUserEdit(ui.spinbox_comp_threshold))
         return;
     const int raw = std::clamp(thresholdRaw(value), 0, ui.slider_comp_threshold1->maximum());
     {
@@ -759,7 +761,7 @@ void FormCinemaVol::ratioEdited(int index)
 
 void FormCinemaVol::on_slider_comp_ratio1_valueChanged(int value)
 {
-    if (ui.slider_comp_ratio1->hasFocus())
+    if (UserEdit::isUserEdit(ui.slider_comp_ratio1))
         ratioEdited(value);
     const QSignalBlocker boxQuiet(ui.spinbox_comp_ratio1);
     ui.spinbox_comp_ratio1->setCurrentIndex(m_limiterRatio);
@@ -767,7 +769,7 @@ void FormCinemaVol::on_slider_comp_ratio1_valueChanged(int value)
 
 void FormCinemaVol::on_spinbox_comp_ratio1_currentIndexChanged(int index)
 {
-    if (!ui.spinbox_comp_ratio1->hasFocus() || index < 0)
+    if (!UserEdit::isUserEdit(ui.spinbox_comp_ratio1) || index < 0)
         return;
     {
         const QSignalBlocker sliderQuiet(ui.slider_comp_ratio1);
@@ -785,19 +787,19 @@ void FormCinemaVol::balanceEdited(int index)
 
 void FormCinemaVol::on_sldr_balancd_valueChanged(int value)
 {
-    if (ui.sldr_balancd->hasFocus())
+    if (UserEdit::isUserEdit(ui.sldr_balancd))
         balanceEdited(value);
 }
 
 void FormCinemaVol::on_comboBox_balance_currentIndexChanged(int index)
 {
-    if (ui.comboBox_balance->hasFocus() && index >= 0)
+    if (UserEdit::isUserEdit(ui.comboBox_balance) && index >= 0)
         balanceEdited(index);
 }
 
 void FormCinemaVol::on_sldr_music_delay_valueChanged(int value)
 {
-    if (!ui.sldr_music_delay->hasFocus())
+    if (!UserEdit::isUserEdit(ui.sldr_music_delay))
         return;
     m_musicDelay = static_cast<unsigned char>(value);
     const QSignalBlocker boxQuiet(ui.spinBox_music_delay);
@@ -807,7 +809,7 @@ void FormCinemaVol::on_sldr_music_delay_valueChanged(int value)
 
 void FormCinemaVol::on_spinBox_music_delay_valueChanged(double value)
 {
-    if (!ui.spinBox_music_delay->hasFocus())
+    if (!UserEdit::isUserEdit(ui.spinBox_music_delay))
         return;
     m_musicDelay = static_cast<unsigned char>(std::clamp(tenthsRaw(value), 0, ui.sldr_music_delay->maximum()));
     const QSignalBlocker sliderQuiet(ui.sldr_music_delay);
@@ -817,7 +819,7 @@ void FormCinemaVol::on_spinBox_music_delay_valueChanged(double value)
 
 void FormCinemaVol::on_sldr_music_delay_2_valueChanged(int value)
 {
-    if (!ui.sldr_music_delay_2->hasFocus())
+    if (!UserEdit::isUserEdit(ui.sldr_music_delay_2))
         return;
     m_musicDelay2 = static_cast<unsigned char>(value);
     const QSignalBlocker boxQuiet(ui.spinBox_music_delay_2);
@@ -827,7 +829,7 @@ void FormCinemaVol::on_sldr_music_delay_2_valueChanged(int value)
 
 void FormCinemaVol::on_spinBox_music_delay_2_valueChanged(double value)
 {
-    if (!ui.spinBox_music_delay_2->hasFocus())
+    if (!UserEdit::isUserEdit(ui.spinBox_music_delay_2))
         return;
     m_musicDelay2 = static_cast<unsigned char>(std::clamp(tenthsRaw(value), 0, ui.sldr_music_delay_2->maximum()));
     const QSignalBlocker sliderQuiet(ui.sldr_music_delay_2);

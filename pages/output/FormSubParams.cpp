@@ -3,6 +3,7 @@
 #include "app/CNOVARIK.h"
 #include "app/UiText.h"
 #include "controls/SpinBoxText.h"
+#include "controls/UserEdit.h"
 #include "device/IDEVICE.h"
 #include "device/PageEvents.h"
 #include "device/ProgramImage.h"
@@ -41,6 +42,7 @@ void setEnabledOnce(QWidget *widget, bool enabled)
 FormSubParams::FormSubParams(QWidget *parent) : QWidget(parent)
 {
     setupUi(this);
+    UserEdit::watchSpinBoxes(this);
     // A widget class of its own paints its style sheet's background only when asked to.
     setAttribute(Qt::WA_StyledBackground);
     useCLocale(this);
@@ -270,7 +272,7 @@ void FormSubParams::on_btn_phase_180_clicked(bool)
 
 void FormSubParams::on_sldr_delay_valueChanged(int value)
 {
-    if (!sldr_delay->hasFocus())
+    if (!UserEdit::isUserEdit(sldr_delay))
         return;
     m_delay = static_cast<unsigned char>(value);
     const QSignalBlocker boxQuiet(spinBox_delay);
@@ -279,7 +281,7 @@ void FormSubParams::on_sldr_delay_valueChanged(int value)
 
 void FormSubParams::on_spinBox_delay_valueChanged(double value)
 {
-    if (!spinBox_delay->hasFocus())
+    if (!UserEdit::isUserEdit(spinBox_delay))
         return;
     m_delay = static_cast<unsigned char>(std::clamp(tenthsRaw(value), 0, 255));
     const QSignalBlocker sliderQuiet(sldr_delay);
@@ -288,7 +290,7 @@ void FormSubParams::on_spinBox_delay_valueChanged(double value)
 
 void FormSubParams::on_slider_comp_threshold_valueChanged(int value)
 {
-    if (!slider_comp_threshold->hasFocus())
+    if (!UserEdit::isUserEdit(slider_comp_threshold))
         return;
     m_compThreshold = static_cast<unsigned char>(value);
     Compwidget->threshold = static_cast<float>(thresholdDb(m_compThreshold));
@@ -299,7 +301,7 @@ void FormSubParams::on_slider_comp_threshold_valueChanged(int value)
 
 void FormSubParams::on_spinbox_comp_threshold_valueChanged(double value)
 {
-    if (!spinbox_comp_threshold->hasFocus())
+    if (!UserEdit::isUserEdit(spinbox_comp_threshold))
         return;
     m_compThreshold = static_cast<unsigned char>(std::clamp(thresholdRaw(value), 0, 255));
     const QSignalBlocker sliderQuiet(slider_comp_threshold);
@@ -311,7 +313,7 @@ void FormSubParams::on_spinbox_comp_threshold_valueChanged(double value)
 
 void FormSubParams::on_slider_comp_ratio_valueChanged(int value)
 {
-    if (!slider_comp_ratio->hasFocus())
+    if (!UserEdit::isUserEdit(slider_comp_ratio))
         return;
     m_compRatio = static_cast<unsigned char>(value);
     const QSignalBlocker listQuiet(spinbox_comp_ratio);
@@ -322,7 +324,7 @@ void FormSubParams::on_slider_comp_ratio_valueChanged(int value)
 
 void FormSubParams::on_spinbox_comp_ratio_currentIndexChanged(int index)
 {
-    if (!spinbox_comp_ratio->hasFocus() || index < 0)
+    if (!UserEdit::isUserEdit(spinbox_comp_ratio) || index < 0)
         return;
     m_compRatio = static_cast<unsigned char>(index);
     const QSignalBlocker sliderQuiet(slider_comp_ratio);
@@ -343,21 +345,21 @@ void FormSubParams::on_btn_comp_off_clicked(bool)
 
 void FormSubParams::on_spinbox_sub_sing_valueChanged(double value)
 {
-    if (spinbox_sub_sing->hasFocus())
+    if (UserEdit::isUserEdit(spinbox_sub_sing))
         m_subSingVol = static_cast<unsigned char>(
             std::clamp(SpinBoxText::truncated((static_cast<float>(value) + BANK_VOLUME_FLOOR_DB) * 2.0f), 0, 255));
 }
 
 void FormSubParams::on_spinbox_sub_dance_valueChanged(double value)
 {
-    if (spinbox_sub_dance->hasFocus())
+    if (UserEdit::isUserEdit(spinbox_sub_dance))
         m_subDanceVol = static_cast<unsigned char>(
             std::clamp(SpinBoxText::truncated((static_cast<float>(value) + BANK_VOLUME_FLOOR_DB) * 2.0f), 0, 255));
 }
 
 void FormSubParams::on_comboBox_sub_mode_currentIndexChanged(int index)
 {
-    if (!comboBox_sub_mode->hasFocus())
+    if (!UserEdit::isUserEdit(comboBox_sub_mode))
         return;
     m_operatingMode = index;
     m_danceSelected = 1;

@@ -2,6 +2,7 @@
 
 #include "app/CNOVARIK.h"
 #include "app/UiText.h"
+#include "controls/UserEdit.h"
 #include "device/IDEVICE.h"
 #include "device/PageEvents.h"
 #include "device/ProgramImage.h"
@@ -70,6 +71,7 @@ void setEnabledIfChanged(QWidget *widget, bool enabled)
 Formdelaycompress::Formdelaycompress(QWidget *parent) : QWidget(parent)
 {
     setupUi(this);
+    UserEdit::watchSpinBoxes(this);
     // A widget class of its own paints its style sheet's background only when asked to.
     setAttribute(Qt::WA_StyledBackground);
     useCLocale(this);
@@ -410,7 +412,7 @@ void Formdelaycompress::delaysEdited(int channel, int tenths)
 
 void Formdelaycompress::on_SubdelaySlider_valueChanged(int value)
 {
-    if (!SubdelaySlider->hasFocus())
+    if (!UserEdit::isUserEdit(SubdelaySlider))
         return;
     delaysEdited(SUB, value);
     // A slider step of the subwoofer's delay goes out on two sends.
@@ -420,7 +422,7 @@ void Formdelaycompress::on_SubdelaySlider_valueChanged(int value)
 
 void Formdelaycompress::on_delaySpinBox_9_valueChanged(double value)
 {
-    if (!delaySpinBox_9->hasFocus())
+    if (!UserEdit::isUserEdit(delaySpinBox_9))
         return;
     delaysEdited(SUB, std::clamp(tenthsRaw(value), 0, SubdelaySlider->maximum()));
     PendingSends::raise(m_subDelayPending);
@@ -428,7 +430,7 @@ void Formdelaycompress::on_delaySpinBox_9_valueChanged(double value)
 
 void Formdelaycompress::on_CentdelaySlider_valueChanged(int value)
 {
-    if (!CentdelaySlider->hasFocus())
+    if (!UserEdit::isUserEdit(CentdelaySlider))
         return;
     delaysEdited(CENTRE, value);
     PendingSends::raise(m_centerDelayPending);
@@ -436,7 +438,7 @@ void Formdelaycompress::on_CentdelaySlider_valueChanged(int value)
 
 void Formdelaycompress::on_delaySpinBox_7_valueChanged(double value)
 {
-    if (!delaySpinBox_7->hasFocus())
+    if (!UserEdit::isUserEdit(delaySpinBox_7))
         return;
     delaysEdited(CENTRE, std::clamp(tenthsRaw(value), 0, CentdelaySlider->maximum()));
     PendingSends::raise(m_centerDelayPending);
@@ -487,7 +489,7 @@ void Formdelaycompress::on_Centerphase_clicked()
 
 void Formdelaycompress::on_sub_switch_clicked()
 {
-    if (!sub_switch->hasFocus())
+    if (!UserEdit::isUserEdit(sub_switch))
         return;
     m_limiterChannel = SUB;
     loadCurve(SUB);
@@ -517,13 +519,13 @@ void Formdelaycompress::ratioEdited(int ratio)
 
 void Formdelaycompress::on_comp_comboBox_17_currentIndexChanged(int index)
 {
-    if (comp_comboBox_17->hasFocus() && index >= 0)
+    if (UserEdit::isUserEdit(comp_comboBox_17) && index >= 0)
         ratioEdited(index);
 }
 
 void Formdelaycompress::on_comp_Slider_28_valueChanged(int value)
 {
-    if (comp_Slider_28->hasFocus())
+    if (UserEdit::isUserEdit(comp_Slider_28))
         ratioEdited(value);
 }
 
@@ -541,7 +543,7 @@ void Formdelaycompress::thresholdEdited(int raw)
 
 void Formdelaycompress::on_comp_Slider_26_valueChanged(int value)
 {
-    if (!comp_Slider_26->hasFocus())
+    if (!UserEdit::isUserEdit(comp_Slider_26))
         return;
     {
         const QSignalBlocker boxQuiet(compSpinBox_25);
@@ -552,7 +554,7 @@ void Formdelaycompress::on_comp_Slider_26_valueChanged(int value)
 
 void Formdelaycompress::on_compSpinBox_25_valueChanged(double value)
 {
-    if (!compSpinBox_25->hasFocus())
+    if (!UserEdit::isUserEdit(compSpinBox_25))
         return;
     const int raw = std::clamp(thresholdRaw(value), 0, comp_Slider_26->maximum());
     {
@@ -564,7 +566,7 @@ void Formdelaycompress::on_compSpinBox_25_valueChanged(double value)
 
 void Formdelaycompress::on_subSlider_21_valueChanged(int value)
 {
-    if (!subSlider_21->hasFocus())
+    if (!UserEdit::isUserEdit(subSlider_21))
         return;
     m_limiterAttack = static_cast<unsigned short>(value);
     const QSignalBlocker quiet(spinBox_sub9);
@@ -574,7 +576,7 @@ void Formdelaycompress::on_subSlider_21_valueChanged(int value)
 
 void Formdelaycompress::on_spinBox_sub9_valueChanged(int value)
 {
-    if (!spinBox_sub9->hasFocus())
+    if (!UserEdit::isUserEdit(spinBox_sub9))
         return;
     m_limiterAttack = static_cast<unsigned short>(value);
     const QSignalBlocker quiet(subSlider_21);
@@ -584,7 +586,7 @@ void Formdelaycompress::on_spinBox_sub9_valueChanged(int value)
 
 void Formdelaycompress::on_subSlider_22_valueChanged(int value)
 {
-    if (!subSlider_22->hasFocus())
+    if (!UserEdit::isUserEdit(subSlider_22))
         return;
     m_limiterRelease = static_cast<unsigned short>(value);
     const QSignalBlocker quiet(spinBox_sub10);
@@ -594,7 +596,7 @@ void Formdelaycompress::on_subSlider_22_valueChanged(int value)
 
 void Formdelaycompress::on_spinBox_sub10_valueChanged(int value)
 {
-    if (!spinBox_sub10->hasFocus())
+    if (!UserEdit::isUserEdit(spinBox_sub10))
         return;
     m_limiterRelease = static_cast<unsigned short>(value);
     const QSignalBlocker quiet(subSlider_22);

@@ -1,8 +1,9 @@
 #include "pages/setup/FormDeviceSetup.h"
 
-#include "app/PendingSends.h"
 #include "app/CNOVARIK.h"
+#include "app/PendingSends.h"
 #include "app/UiText.h"
+#include "controls/UserEdit.h"
 #include "device/IDEVICE.h"
 #include "device/PageEvents.h"
 #include "device/ProgramImage.h"
@@ -157,6 +158,7 @@ const FormDeviceSetup::TickStep FormDeviceSetup::kTickSteps[] = {
 FormDeviceSetup::FormDeviceSetup(QWidget *parent) : QWidget(parent), ui(new Ui::FormDeviceSetup)
 {
     ui->setupUi(this);
+    UserEdit::watchSpinBoxes(this);
     // The form's background rule names the class: the hosts rename their instances.
     setAttribute(Qt::WA_StyledBackground);
     hide();
@@ -240,7 +242,7 @@ void FormDeviceSetup::fillThresholdList()
 
 bool FormDeviceSetup::isEdit(const QWidget *control) const
 {
-    return !m_showingValues && control->hasFocus();
+    return !m_showingValues && UserEdit::isUserEdit(control);
 }
 
 void FormDeviceSetup::raisePending(int entry)

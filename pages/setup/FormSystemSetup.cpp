@@ -4,6 +4,7 @@
 #include "app/DelayMs.h"
 #include "app/FileDialogs.h"
 #include "app/UiText.h"
+#include "controls/UserEdit.h"
 #include "device/CodeTableFile.h"
 #include "device/IDEVICE.h"
 #include "device/PageEvents.h"
@@ -364,6 +365,7 @@ FormSystemSetup::FormSystemSetup(QWidget *parent) : QWidget(parent), ui(new Ui::
 {
     // The form builds the device settings tab, which attaches itself before this page.
     ui->setupUi(this);
+    UserEdit::watchSpinBoxes(this);
     hide();
 
     ui->spinbox_des_user->setEnabled(false);

@@ -48,6 +48,8 @@ public:
         image[152] = 41;               // reverb volume
         image[155] = 20;               // reverb time 2.5 s
         image[159] = 64;               // reverb threshold
+        image[160] = 10;               // reverb pre high-pass 500 Hz
+        image[173] = 64;               // reverb warmth 50 %
         image[ImageOffset::CHECK_1] = IMAGE_CHECK_1;
         image[ImageOffset::CHECK_2] = IMAGE_CHECK_2;
         return image;
