@@ -1,0 +1,593 @@
+// Every spin box of every page and of the effects dialog, driven from the keyboard as a
+// user does (focus, type, then Return, Tab or a click on another control), against the
+// device emulator: the typed value reaches the program image and the device exactly once,
+// with the commands, on the tick pass, that the same value set with the box focused gives,
+// and the box then shows what was stored. Values the program shows (a load, a reload, a language change)
+// never reach the device.
+#include "app/CNOVARIK.h"
+#include "app/PagePointers.h"
+#include "device/DeviceTypes.h"
+#include "device/IDEVICE.h"
+#include "device/PageEvents.h"
+#include "device/ProgramImage.h"
+#include "link/IPROTOCOL.h"
+#include "link/SerialPortTable.h"
+#include "link/usb_com.h"
+#include "pages/effects/AuxDialog.h"
+#include "shell/CWidgetDevice.h"
+#include "support/EmulatorFixture.h"
+
+#include <QApplication>
+#include <QDoubleSpinBox>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <set>
+
+namespace {
+
+constexpr int CODE_PING = 1;
+constexpr int CODE_READ_STATUS = 160;
+// Commands that carry a value to the device; the others only ask for something.
+const std::set<int> kValueCodes = {16, 32, 33, 34, 48, 49, 50,  51,  52,  64,  65,
+                                   80, 81, 82, 83, 84, 85, 209, 210, 212, 214, 217};
+
+// Every batch of tick passes is this long: pages that send every third pass then meet
+// each edit at the same point of their cycle.
+constexpr int PASSES = 9;
+
+constexpr int SETUP_DEVICE = 0;
+constexpr int SETUP_SYSTEM = 2;
+constexpr int PAGE_TYPE_DELAY_COMPRESSOR = 13;
+
+enum class Ending { Return, Tab, Click };
+
+// What the user sees: one page type of the page host, a setup page, or a tab of the
+// effects dialog.
+struct View
+{
+    const char *name;
+    int channel;   // page type shown, or -1
+    int setupPage; // setup page shown over it, or -1
+    int dialogTab; // tab of the effects dialog, or -1
+};
+constexpr View kViews[] = {
+    {"microphone", CH_MIC_A, -1, -1},
+    {"music input", CH_MUSIC_L, -1, -1},
+    {"subwoofer", CH_SUB, -1, -1},
+    {"centre", CH_CENTER, -1, -1},
+    {"echo", CH_ECHO, -1, -1},
+    {"main", CH_MAIN_L, -1, -1},
+    {"surround", CH_SURROUND_L, -1, -1},
+    {"reverb", CH_REVERB, -1, -1},
+    {"delay and compressor page", PAGE_TYPE_DELAY_COMPRESSOR, -1, -1},
+    {"device setup", CH_MAIN_L, SETUP_DEVICE, -1},
+    {"effects dialog, tab 1", -1, -1, 0},
+    {"effects dialog, tab 2", -1, -1, 1},
+    {"effects dialog, tab 3", -1, -1, 2},
+    {"effects dialog, tab 4", -1, -1, 3},
+};
+
+// Boxes whose page keeps an edit without sending it as it is edited: the typed value
+// must still land as the focused one does, in the image and in what the box shows.
+const std::set<QString> kKeptNotSent = {
+    // The depth beside the echo-to-reverb switch only moves its own slider.
+    QStringLiteral("FormMikeEffect.spinBox_echoreverbdepth"),
+    // The parameter tree's value box keeps its values in the tree.
+    QStringLiteral("FormMikeEffect.spinbox_dis"),
+    QStringLiteral("FormMikeParams.spinbox_Filter_freq_set"),
+    // The sing/dance strip shows its gains; nothing sends them.
+    QStringLiteral("FormMainVol.spinbox_input_gain"),
+    QStringLiteral("FormMainVol.spinbox_left_gain"),
+    QStringLiteral("FormMainVol.spinbox_right_gain"),
+    // The subwoofer page's compressor, delay and bank volumes stay in the page.
+    QStringLiteral("FormSubParams.spinbox_comp_threshold"),
+    QStringLiteral("FormSubParams.spinbox_comp_threshold2"),
+    QStringLiteral("FormSubParams.spinbox_comp_ratio2"),
+    QStringLiteral("FormSubParams.spinbox_comp_attack"),
+    QStringLiteral("FormSubParams.spinbox_comp_release"),
+    QStringLiteral("FormSubParams.spinbox_sub_sing"),
+    QStringLiteral("FormSubParams.spinbox_sub_dance"),
+    QStringLiteral("FormSubParams.spinBox_delay"),
+    QStringLiteral("FormSubParams.spinbox_EFF_LOVE"),
+    // The main page's channel gains, limiter threshold and music delays.
+    QStringLiteral("FormCinemaVol.spinbox_sub_gain"),
+    QStringLiteral("FormCinemaVol.spinbox_cent_gain"),
+    QStringLiteral("FormCinemaVol.spinbox_music_left_gain"),
+    QStringLiteral("FormCinemaVol.spinbox_music_right_gain"),
+    QStringLiteral("FormCinemaVol.spinbox_sur_left_gain"),
+    QStringLiteral("FormCinemaVol.spinbox_sur_right_gain"),
+    QStringLiteral("FormCinemaVol.spinbox_comp_threshold"),
+    QStringLiteral("FormCinemaVol.spinBox_music_delay"),
+    QStringLiteral("FormCinemaVol.spinBox_music_delay_2"),
+    // The device setup's initial volumes, bank volumes and the boxes the setup keeps for
+    // its next apply.
+    QStringLiteral("FormDeviceSetup.spinbox_music_init"),
+    QStringLiteral("FormDeviceSetup.spinbox_mike_init"),
+    QStringLiteral("FormDeviceSetup.spinbox_cent_init"),
+    QStringLiteral("FormDeviceSetup.spinbox_surround_init"),
+    QStringLiteral("FormDeviceSetup.spinbox_sub_init"),
+    QStringLiteral("FormDeviceSetup.spinbox_effect_init"),
+    QStringLiteral("FormDeviceSetup.spinbox_sub_sing"),
+    QStringLiteral("FormDeviceSetup.spinbox_sub_dance"),
+    QStringLiteral("FormDeviceSetup.spinbox_surround_max"),
+    QStringLiteral("FormDeviceSetup.SpinBox_surr_max_3"),
+    QStringLiteral("FormDeviceSetup.spinbox_surr_peq_gain_3"),
+};
+
+// Boxes whose own pattern refuses every typed text: their suffix "S" is not the "s" the
+// release time pattern takes, so no keystroke is accepted.
+const std::set<QString> kRefusesTyping = {
+    QStringLiteral("AuxDialog.spinBox_mus7"),   QStringLiteral("AuxDialog.spinBox_mus8"),
+    QStringLiteral("AuxDialog.spinBox_main13"), QStringLiteral("AuxDialog.spinBox_main14"),
+    QStringLiteral("AuxDialog.spinBox_surr17"), QStringLiteral("AuxDialog.spinBox_surr18"),
+};
+
+// The pages and dialogs a box can belong to.
+const QStringList kPageClasses = {
+    QStringLiteral("Form3Vol"),          QStringLiteral("FormMainParams"),  QStringLiteral("FormMainVol"),
+    QStringLiteral("FormMikeParams"),    QStringLiteral("FormMikeEffect"),  QStringLiteral("CWidgetOutChannel"),
+    QStringLiteral("FormCenterParams"),  QStringLiteral("FormCinemaVol"),   QStringLiteral("FormSubParams"),
+    QStringLiteral("Formdelaycompress"), QStringLiteral("FormDeviceSetup"), QStringLiteral("FormSystemSetup"),
+    QStringLiteral("AuxDialog"),
+};
+
+// A box's display and parse rules, called as the box itself calls them.
+struct IntRules : QSpinBox
+{
+    static QString text(const QSpinBox *box, int value) { return (box->*(&IntRules::textFromValue))(value); }
+    static int value(const QSpinBox *box, const QString &text) { return (box->*(&IntRules::valueFromText))(text); }
+};
+struct DoubleRules : QDoubleSpinBox
+{
+    static QString text(const QDoubleSpinBox *box, double value)
+    {
+        return (box->*(&DoubleRules::textFromValue))(value);
+    }
+    static double value(const QDoubleSpinBox *box, const QString &text)
+    {
+        return (box->*(&DoubleRules::valueFromText))(text);
+    }
+};
+
+QString pageKey(const QAbstractSpinBox *box)
+{
+    for (const QObject *up = box->parent(); up; up = up->parent())
+        if (kPageClasses.contains(QString::fromLatin1(up->metaObject()->className())))
+            return QString::fromLatin1(up->metaObject()->className()) + QLatin1Char('.') + box->objectName();
+    return box->objectName();
+}
+
+// Texts the user can type for the box's values near its own, each read back by the box as
+// the value it stands for: inside the range, not the special text, accepted whole.
+QStringList typeableTexts(QAbstractSpinBox *box)
+{
+    QStringList texts;
+    const auto accepted = [box](const QString &full) {
+        QString text = full;
+        int pos = int(text.size());
+        return box->validate(text, pos) == QValidator::Acceptable;
+    };
+    if (auto *integer = qobject_cast<QSpinBox *>(box)) {
+        const int own = integer->value();
+        for (int d : {0, 2, -2, 1, -1, 3, -3, 5, -5, 8, -8}) {
+            const int v = own + d * integer->singleStep();
+            if (v < integer->minimum() || v > integer->maximum())
+                continue;
+            if (v == integer->minimum() && !integer->specialValueText().isEmpty())
+                continue;
+            const QString text = IntRules::text(integer, v);
+            // The box parses its whole text, prefix and suffix included.
+            const QString full = integer->prefix() + text + integer->suffix();
+            if (IntRules::value(integer, full) == v && accepted(full) && !texts.contains(text))
+                texts.append(text);
+        }
+        return texts;
+    }
+    auto *decimal = qobject_cast<QDoubleSpinBox *>(box);
+    const double own = decimal->value();
+    const double scale = std::pow(10.0, decimal->decimals());
+    for (int d : {0, 2, -2, 1, -1, 3, -3, 5, -5, 8, -8}) {
+        const double v = std::round((own + d * decimal->singleStep()) * scale) / scale;
+        if (v < decimal->minimum() || v > decimal->maximum())
+            continue;
+        if (v == decimal->minimum() && !decimal->specialValueText().isEmpty())
+            continue;
+        const QString text = DoubleRules::text(decimal, v);
+        const QString full = decimal->prefix() + text + decimal->suffix();
+        if (DoubleRules::value(decimal, full) == v && accepted(full) && !texts.contains(text))
+            texts.append(text);
+    }
+    return texts;
+}
+
+// "pass 3: 50 00 3d" without its pass.
+QStringList withoutPasses(const QStringList &sends)
+{
+    QStringList commands;
+    for (const QString &send : sends)
+        commands.append(send.section(QLatin1Char(':'), 1).trimmed());
+    return commands;
+}
+
+int passOf(const QString &send)
+{
+    return send.section(QLatin1Char(':'), 0, 0).section(QLatin1Char(' '), 1).toInt();
+}
+
+// What one edit did: the program image afterwards, what the box shows, and each command
+// that reached the device, as "pass N: code payload" (pass 0: before the first tick).
+struct Outcome
+{
+    QStringList sends;
+    ProgramImage image{};
+    QString shown;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Ending)
+
+class tst_TypedValues : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void typedValueReachesTheDeviceOnce_data();
+    void typedValueReachesTheDeviceOnce();
+    void valuesTheProgramShowsAreNeverSent_data();
+    void valuesTheProgramShowsAreNeverSent();
+    void measuredCasesReachTheDevice_data();
+    void measuredCasesReachTheDevice();
+
+private:
+    devsim::DeviceEmulator &device() { return EmulatorFixture::usbDevice(); }
+    IDEVICE *model() const { return appObject->m_device; }
+    void showView(int view);
+    QWidget *viewWindow(int view) const;
+    QList<QAbstractSpinBox *> editableBoxes(int view) const;
+    QAbstractSpinBox *findBox(int view, const QString &key) const;
+    bool focus(QWidget *control) const;
+    // Runs the batch of tick passes and returns what reached the device since the edit.
+    QStringList passes();
+    Outcome outcome(QAbstractSpinBox *box);
+    void setFocusedValue(QAbstractSpinBox *box, const QString &text);
+    void end(QAbstractSpinBox *box, Ending ending, int view);
+
+    std::unique_ptr<EmulatorFixture> m_emulator;
+    CWidgetDevice *m_host = nullptr;
+    AuxDialog *m_dialog = nullptr;
+};
+
+void tst_TypedValues::initTestCase()
+{
+    Q_INIT_RESOURCE(orvex);
+    m_emulator = std::make_unique<EmulatorFixture>();
+    qputenv(SerialPortTable::ENVIRONMENT_VARIABLE, "");
+    programImage.fill(0);
+    programImage[ImageOffset::MANUAL_MODE] = 1;
+    appObject = new CNOVARIK;
+    model()->setChineseUi(false);
+    appObject->m_protocol->setLinkMode(LINK_USB);
+    m_host = new CWidgetDevice;
+    recordPagePointers(m_host);
+    m_host->resize(1120, 760);
+    m_host->show();
+    m_dialog = new AuxDialog(m_host);
+    m_dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_host));
+    QVERIFY(QTest::qWaitForWindowExposed(m_dialog));
+
+    QVERIFY(appObject->m_usb->open());
+    appObject->m_usbLinkLost = 0;
+    model()->connect();
+    QVERIFY(QTest::qWaitFor([this] { return model()->isOnline() == 1; }, 5000));
+    passes();
+}
+
+void tst_TypedValues::cleanupTestCase()
+{
+    delete m_host;
+    m_host = nullptr;
+    pageFormToolButton = nullptr;
+    pageFormChTool = nullptr;
+    pageFormDeviceSetup = nullptr;
+    pageFormProg = nullptr;
+    pageFormSystemSetup = nullptr;
+    delete appObject;
+    appObject = nullptr;
+    QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
+    m_emulator.reset();
+}
+
+void tst_TypedValues::showView(int view)
+{
+    const View &shown = kViews[view];
+    if (shown.dialogTab >= 0) {
+        m_dialog->findChild<QTabWidget *>(QStringLiteral("tabWidget"))->setCurrentIndex(shown.dialogTab);
+    } else {
+        if (shown.channel <= CH_REVERB)
+            model()->selectChannel(shown.channel);
+        model()->notifyRefresh(EV_SHOW_PAGE, shown.channel, 0);
+        model()->notifyRefresh(EV_VOLUMES_CHANGED, model()->currentChannel(), 0);
+        if (shown.setupPage >= 0)
+            model()->notifyRefresh(EV_SHOW_SYSTEM_SETUP, shown.setupPage, 0);
+    }
+    QCoreApplication::processEvents();
+}
+
+QWidget *tst_TypedValues::viewWindow(int view) const
+{
+    return kViews[view].dialogTab >= 0 ? static_cast<QWidget *>(m_dialog) : static_cast<QWidget *>(m_host);
+}
+
+QList<QAbstractSpinBox *> tst_TypedValues::editableBoxes(int view) const
+{
+    QList<QAbstractSpinBox *> boxes;
+    for (QAbstractSpinBox *box : viewWindow(view)->findChildren<QAbstractSpinBox *>()) {
+        if (kViews[view].dialogTab < 0 && box->window() != m_host)
+            continue;
+        if (box->isVisible() && box->isEnabled() && !box->isReadOnly() && (box->focusPolicy() & Qt::ClickFocus))
+            boxes.append(box);
+    }
+    return boxes;
+}
+
+QAbstractSpinBox *tst_TypedValues::findBox(int view, const QString &key) const
+{
+    for (QAbstractSpinBox *box : editableBoxes(view))
+        if (pageKey(box) == key)
+            return box;
+    return nullptr;
+}
+
+bool tst_TypedValues::focus(QWidget *control) const
+{
+    QWidget *window = control->window();
+    if (QApplication::activeWindow() != window) {
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+    }
+    control->setFocus(Qt::MouseFocusReason);
+    return control->hasFocus();
+}
+
+QStringList tst_TypedValues::passes()
+{
+    QStringList sends;
+    int seen = 0;
+    for (int pass = 0; pass <= PASSES; ++pass) {
+        if (pass > 0)
+            model()->notifyTimeOut();
+        // The link sends in order: once the ping is through, so is all that went before.
+        const int pings = device().receivedCount(CODE_PING);
+        model()->sendPing();
+        const bool through = QTest::qWaitFor([&] { return device().receivedCount(CODE_PING) > pings; }, 5000);
+        if (!through)
+            sends.append(QStringLiteral("pass %1: the link stalled").arg(pass));
+        const QList<devsim::ReceivedCommand> received = device().receivedCommands();
+        for (int i = seen; i < received.size(); ++i) {
+            const devsim::ReceivedCommand &command = received.at(i);
+            if (command.code == CODE_PING || command.code == CODE_READ_STATUS)
+                continue;
+            sends.append(QStringLiteral("pass %1: ").arg(pass) +
+                         QString::fromLatin1((QByteArray(1, char(command.code)) + command.payload).toHex(' ')));
+        }
+        seen = int(received.size());
+    }
+    device().clearLog();
+    return sends;
+}
+
+Outcome tst_TypedValues::outcome(QAbstractSpinBox *box)
+{
+    Outcome result;
+    result.sends = passes();
+    result.image = programImage;
+    result.shown = box->text();
+    return result;
+}
+
+// The reference: the value set with the box focused, then the focus moved on with nothing
+// typed, as the page tests set their values.
+void tst_TypedValues::setFocusedValue(QAbstractSpinBox *box, const QString &text)
+{
+    QVERIFY(focus(box));
+    if (auto *integer = qobject_cast<QSpinBox *>(box))
+        integer->setValue(IntRules::value(integer, integer->prefix() + text + integer->suffix()));
+    else if (auto *decimal = qobject_cast<QDoubleSpinBox *>(box))
+        decimal->setValue(DoubleRules::value(decimal, decimal->prefix() + text + decimal->suffix()));
+    QTest::keyClick(box, Qt::Key_Tab);
+}
+
+void tst_TypedValues::end(QAbstractSpinBox *box, Ending ending, int view)
+{
+    switch (ending) {
+    case Ending::Return:
+        QTest::keyClick(box, Qt::Key_Return);
+        break;
+    case Ending::Tab:
+        QTest::keyClick(box, Qt::Key_Tab);
+        break;
+    case Ending::Click: {
+        // Into another box of the same view, where its text is.
+        QAbstractSpinBox *other = nullptr;
+        for (QAbstractSpinBox *candidate : editableBoxes(view))
+            if (candidate != box && !other)
+                other = candidate;
+        QVERIFY(other);
+        QTest::mouseClick(other, Qt::LeftButton, {}, QPoint(4, other->height() / 2));
+        break;
+    }
+    }
+    if (ending != Ending::Return)
+        QVERIFY2(!box->hasFocus(), "the focus stayed in the box");
+}
+
+void tst_TypedValues::typedValueReachesTheDeviceOnce_data()
+{
+    QTest::addColumn<int>("view");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<Ending>("ending");
+
+    std::set<QString> covered;
+    for (int view = 0; view < int(std::size(kViews)); ++view) {
+        showView(view);
+        for (QAbstractSpinBox *box : editableBoxes(view)) {
+            const QString key = pageKey(box);
+            if (kRefusesTyping.count(key) || !covered.insert(key).second)
+                continue;
+            for (const auto &[name, ending] : {std::pair{"Return", Ending::Return}, std::pair{"Tab", Ending::Tab},
+                                               std::pair{"click elsewhere", Ending::Click}})
+                QTest::addRow("%s: %s, %s", kViews[view].name, qPrintable(key), name) << view << key << ending;
+        }
+    }
+}
+
+// Each row compares the typed edit with the same value set while the box has the focus,
+// as the page tests set their values, made just before from the same start.
+void tst_TypedValues::typedValueReachesTheDeviceOnce()
+{
+    QFETCH(int, view);
+    QFETCH(QString, key);
+    QFETCH(Ending, ending);
+
+    showView(view);
+    QAbstractSpinBox *box = findBox(view, key);
+    QVERIFY2(box, "the box is not shown");
+    const QStringList texts = typeableTexts(box);
+    QVERIFY2(texts.size() >= 2, "no two values to type");
+    // Starts from a value the user could type, then types another one.
+    const QString start = texts.at(0);
+    const QString target = texts.at(1);
+    passes();
+    setFocusedValue(box, start);
+    passes();
+    setFocusedValue(box, target);
+    const Outcome expected = outcome(box);
+    setFocusedValue(box, start);
+    passes();
+    QVERIFY2(expected.sends.isEmpty() == (kKeptNotSent.count(key) == 1),
+             expected.sends.isEmpty() ? "an edit of the box sends nothing" : "an edit of the box is sent");
+
+    QVERIFY(focus(box));
+    box->selectAll();
+    QTest::keyClicks(box, target);
+    end(box, ending, view);
+    const Outcome typed = outcome(box);
+
+    const QStringList commands = withoutPasses(typed.sends);
+    QCOMPARE(commands, withoutPasses(expected.sends));
+    // Once: no command reaches the device twice.
+    QCOMPARE(QSet<QString>(commands.begin(), commands.end()).size(), commands.size());
+    // No later than the focused edit's (a page's own pass count may wrap in between and
+    // bring its sending pass forward).
+    for (int i = 0; i < typed.sends.size(); ++i)
+        QVERIFY2(passOf(typed.sends.at(i)) <= passOf(expected.sends.at(i)), qPrintable(typed.sends.at(i)));
+    QVERIFY2(typed.image == expected.image, "the program image differs from the focused edit's");
+    QCOMPARE(typed.shown, expected.shown);
+}
+
+void tst_TypedValues::valuesTheProgramShowsAreNeverSent_data()
+{
+    QTest::addColumn<int>("view");
+    for (int view = 0; view < int(std::size(kViews)); ++view)
+        QTest::addRow("%s", kViews[view].name) << view;
+}
+
+// With the focus in a box of the view, the program loads a program, reloads the pages and
+// switches the language; then the focus leaves the box.
+void tst_TypedValues::valuesTheProgramShowsAreNeverSent()
+{
+    QFETCH(int, view);
+    showView(view);
+    const QList<QAbstractSpinBox *> boxes = editableBoxes(view);
+    QVERIFY(!boxes.isEmpty());
+    QAbstractSpinBox *box = boxes.first();
+    QVERIFY(focus(box));
+    passes();
+
+    const ProgramImage before = programImage;
+    QByteArray image = devsim::DeviceEmulator::factoryImage();
+    // A different value wherever the pages read one, within what each byte can hold.
+    for (qsizetype i = 0; i < image.size(); ++i)
+        if (i != ImageOffset::MANUAL_MODE && i != ImageOffset::DANCE_MODE)
+            image[i] = char(static_cast<unsigned char>(image.at(i)) ^ 1);
+    device().setProgramImage(0, image);
+    std::copy_n(reinterpret_cast<const std::uint8_t *>(image.constData()), programImage.size(), programImage.begin());
+    model()->notifyRefresh(EV_PROGRAM_LOADED, 0, 0);
+    model()->notifyRefresh(EV_SETUP_APPLIED, 0, 0);
+    model()->notifyRefresh(EV_VOLUMES_CHANGED, model()->currentChannel(), 0);
+    model()->notifyRefresh(EV_CURVES_CHANGED, model()->currentChannel(), 0);
+    model()->setChineseUi(true);
+    QStringList sends = passes();
+    model()->setChineseUi(false);
+    sends += passes();
+    QVERIFY(box->hasFocus());
+    QTest::keyClick(box, Qt::Key_Tab);
+    sends += passes();
+
+    QStringList values;
+    for (const QString &send : sends)
+        if (kValueCodes.count(
+                send.section(QLatin1Char(':'), 1).trimmed().section(QLatin1Char(' '), 0, 0).toInt(nullptr, 16)))
+            values.append(send);
+    QCOMPARE(values, QStringList{});
+    programImage = before;
+}
+
+void tst_TypedValues::measuredCasesReachTheDevice_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("command"); // the one command expected, as a pattern
+    QTest::addColumn<QString>("shown");
+
+    // Music volume -30 dB is raw 61; band 5 at +3.0 dB is raw gain 270 (0x010E) of
+    // microphone A's band 4; the detection threshold -12 dB is raw 36 (system 11).
+    QTest::newRow("music volume") << "Form3Vol.spinBox_musicvol"
+                                  << "-30"
+                                  << "^50 00 3d$"
+                                  << "-30.0dB";
+    QTest::newRow("band 5 gain") << "CWidgetOutChannel.spbxOutEQGain_5"
+                                 << "3"
+                                 << "^20 00 04 .. .. 0e 01 .. ..$"
+                                 << "3.0";
+    QTest::newRow("microphone detection threshold") << "FormMikeParams.spinbox_mike_check_threshold"
+                                                    << "-12"
+                                                    << "^d1 0b 24$"
+                                                    << "-12.0dB";
+}
+
+// The faults as they were seen: a value ended by Tab never left the editor.
+void tst_TypedValues::measuredCasesReachTheDevice()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, typed);
+    QFETCH(QString, command);
+    QFETCH(QString, shown);
+
+    showView(0);
+    QAbstractSpinBox *box = findBox(0, key);
+    QVERIFY(box);
+    passes();
+    QVERIFY(focus(box));
+    box->selectAll();
+    QTest::keyClicks(box, typed);
+    QTest::keyClick(box, Qt::Key_Tab);
+    const QStringList sends = withoutPasses(passes());
+    QCOMPARE(sends.size(), 1);
+    QVERIFY2(QRegularExpression(command).match(sends.first()).hasMatch(), qPrintable(sends.first()));
+    QCOMPARE(box->text(), shown);
+}
+
+QTEST_MAIN(tst_TypedValues)
+#include "tst_typedvalues.moc"
