@@ -2,6 +2,7 @@
 #include "device/IDEVICE.h"
 #include "device/PageEvents.h"
 #include "device/ProgramImage.h"
+#include "link/CommandTable.h"
 #include "pages/music/FormMainVol.h"
 #include "support/DialogCloser.h"
 #include "support/EventRecorder.h"
@@ -84,6 +85,16 @@ private slots:
 
 private:
     void tick(int passes = 1) { m_fixture->tick(passes); }
+    // Waits until what the ticks sent has reached the device: the link sends in order, so
+    // once a ping is through, so is all that went before. A fixed wait let a loaded
+    // machine's late sends count as the next edit's.
+    void drainLink()
+    {
+        devsim::DeviceEmulator &device = EmulatorFixture::usbDevice();
+        const int pings = device.receivedCount(CMD_PING);
+        m_device->sendPing();
+        QVERIFY(QTest::qWaitFor([&] { return device.receivedCount(CMD_PING) > pings; }, 5000));
+    }
     Checked checked() const;
     ParameterSends sendsAfterTicks(int expected)
     {
@@ -181,7 +192,7 @@ void tst_VolumeStrip::modeButtonReachesModelImageAndDevice()
     find<QPushButton>(before)->click();
     QVERIFY(m_fixture->connectDevice());
     tick(3);
-    QTest::qWait(50);
+    drainLink();
     EmulatorFixture::usbDevice().clearLog();
     m_events->events.clear();
     QSignalSpy changes(m_page, &FormMainVol::changedance);
@@ -224,7 +235,7 @@ void tst_VolumeStrip::loadedProgramShowsItsMode()
     QFETCH(Checked, shown);
     QVERIFY(m_fixture->connectDevice());
     tick(3);
-    QTest::qWait(50);
+    drainLink();
     EmulatorFixture::usbDevice().clearLog();
     programImage[ImageOffset::MANUAL_MODE] = static_cast<std::uint8_t>(manualByte);
     programImage[ImageOffset::DANCE_MODE] = static_cast<std::uint8_t>(danceByte);
@@ -268,7 +279,7 @@ void tst_VolumeStrip::copyAnsweredYesCopiesTheSingBank()
     find<QPushButton>(danceBank ? "pushButtondance" : "pushButtonsing")->click();
     QVERIFY(m_fixture->connectDevice());
     tick(3);
-    QTest::qWait(50);
+    drainLink();
     device.clearLog();
     m_events->events.clear();
     QSignalSpy changes(m_page, &FormMainVol::changedance);
@@ -296,7 +307,7 @@ void tst_VolumeStrip::copyAnsweredNoChangesNothing()
 {
     QVERIFY(m_fixture->connectDevice());
     tick(3);
-    QTest::qWait(50);
+    drainLink();
     devsim::DeviceEmulator &device = EmulatorFixture::usbDevice();
     device.clearLog();
     const QByteArray before = device.currentProgram();
