@@ -75,7 +75,9 @@ int ORVEX_EDITOR_MAIN(int argc, char *argv[])
     appObject->m_protocol->setLinkMode(LINK_USB);
     pageFormToolButton->connectUsb();
 
-    const int result = app->exec();
+    // A close asked for during the start-up connect has ended the window already; the
+    // quit it asked for came before the event loop, which would otherwise run for good.
+    const int result = window->closeAsked() ? 0 : app->exec();
     delete window;
     delete app;
     // The protocol workers are joined before the process ends: each finishes the command

@@ -1348,9 +1348,12 @@ void CRemoteDevice::writeProgramPage(unsigned char program, unsigned char page, 
 
 void CRemoteDevice::readProgram(unsigned char program, int)
 {
-    if (!m_local->isOnline())
-        return;
     for (int page = 0; page < PROGRAM_PAGE_COUNT; ++page) {
+        // The pages are posted one by one with waits between, during which the link can go
+        // down (the window closes, the device is unplugged): the rest would only wait out
+        // their reply times or be dropped.
+        if (!m_local->isOnline())
+            return;
         postRecord(commandEntry(Command::ReadPage), CMD_READ_PAGE, {program, page});
         delayMs(READ_PAGE_SPACING_MS);
     }

@@ -163,6 +163,7 @@ void CMainWindow::relayout()
 void CMainWindow::closeEvent(QCloseEvent *event)
 {
     IDEVICE *device = appObject->m_device;
+    m_closeAsked = true;
     widget->formtoolbutton->linkClosingOnPurpose();
     // Taking the link down can wait for a silent device's reply time-out; the window
     // goes at once rather than standing frozen meanwhile.

@@ -16,6 +16,10 @@ public:
 
     void relayout();
 
+    // True once the window has been asked to close. A close asked for before the event
+    // loop runs (during the start-up connect) has no loop to end; main looks here.
+    bool closeAsked() const { return m_closeAsked; }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void timerEvent(QTimerEvent *event) override;
@@ -27,4 +31,5 @@ protected:
 private:
     int m_lastWidth = 1014;
     int m_lastHeight = 700;
+    bool m_closeAsked = false;
 };

@@ -312,6 +312,7 @@ void FormToolButton::onRefresh(int cmd, int arg1, int arg2)
 void FormToolButton::linkClosingOnPurpose()
 {
     m_warnOnLinkLoss = false;
+    m_windowClosing = true;
 }
 
 void FormToolButton::warnLinkLost()
@@ -431,6 +432,24 @@ void FormToolButton::runConnect(Link link)
     appObject->m_replyMark = 0;
     prepareProgressWindow(progress, device->isChineseUi());
 
+    bool cursorSet = false;
+    // The window may be closed during any wait, also the start-up connect's before the
+    // event loop runs. The close takes the link down; the procedure then ends where it
+    // stands, so that the program can end within one reply wait.
+    const auto windowClosed = [&] {
+        if (!m_windowClosing)
+            return false;
+        if (cursorSet)
+            QApplication::restoreOverrideCursor();
+        device->setBusyState(NOT_BUSY);
+        progress.hide();
+        ui->btnConnect->setEnabled(true);
+        m_commErrorCount = 0;
+        return true;
+    };
+    if (windowClosed())
+        return;
+
     // Ends a procedure that never reached the device.
     const auto giveUp = [&](const Message &message) {
         device->setBusyState(NOT_BUSY);
@@ -445,6 +464,8 @@ void FormToolButton::runConnect(Link link)
         if (device->isOnline() < 1) {
             appObject->protocolEngine()->closeUsb();
             delayMs(50);
+            if (windowClosed())
+                return;
             if (!appObject->m_usb->open()) {
                 giveUp(kUsbNotOpened);
                 return;
@@ -458,6 +479,8 @@ void FormToolButton::runConnect(Link link)
             appObject->protocolEngine()->closeSerialPort();
             appObject->m_serialPort->setPort(NO_PORT);
             delayMs(100);
+            if (windowClosed())
+                return;
             if (!appObject->m_searcher->startSearch()) {
                 giveUp(kNoSerialPort);
                 return;
@@ -476,11 +499,13 @@ void FormToolButton::runConnect(Link link)
                 if (mark > SEARCH_FOUND)
                     step = SEARCH_DONE_STEP;
                 progress.setValue(step);
-            } while (step < SEARCH_ROUNDS);
+            } while (step < SEARCH_ROUNDS && !m_windowClosing);
             progress.setValue(100);
             delayMs(30);
             found = mark;
         }
+        if (windowClosed())
+            return;
         port = appObject->m_searcher->m_currentPort;
         setConnectTexts(progress, device->isChineseUi());
         if (found == 0) {
@@ -493,10 +518,11 @@ void FormToolButton::runConnect(Link link)
 
     const int onlineAtStart = device->isOnline();
     delayMs(usb ? 50 : 100);
+    if (windowClosed())
+        return;
 
     bool versionBad = false;
     bool linkUp = false;
-    bool cursorSet = false;
     if (onlineAtStart == 0) {
         QApplication::setOverrideCursor(Qt::BusyCursor);
         cursorSet = true;
@@ -505,18 +531,20 @@ void FormToolButton::runConnect(Link link)
             if (!appObject->m_usb->isOpen()) {
                 appObject->m_usb->open();
                 delayMs(50);
-                if (!appObject->m_usb->isOpen())
+                if (!appObject->m_usb->isOpen() && !m_windowClosing)
                     appObject->m_usb->open();
             }
             delayMs(20);
             delayMs(10);
-        } else if (!openSerialForConnect(port)) {
+        } else if (!openSerialForConnect(port) && !m_windowClosing) {
             QApplication::restoreOverrideCursor();
             progress.setValue(100);
             progress.hide();
             giveUp(kNoDevice);
             return;
         }
+        if (windowClosed())
+            return;
 
         device->connect();
         qDebug().noquote() << "Send_CMD_CONNECT" << (usb ? "a" : "e");
@@ -525,6 +553,8 @@ void FormToolButton::runConnect(Link link)
         // bring the editor online behind the procedure's back.
         if (device->isOnline() < 1)
             appObject->remoteDevice()->abandonConnect();
+        if (windowClosed())
+            return;
         const int onlineAfterConnect = device->isOnline();
         const DeviceParams params = device->deviceParams();
         // Without a connect reply the parameters are an earlier device's (or none), so the
@@ -543,6 +573,8 @@ void FormToolButton::runConnect(Link link)
     } else {
         dropLink(link, port);
     }
+    if (windowClosed())
+        return;
 
     if (cursorSet)
         QApplication::restoreOverrideCursor();
@@ -550,9 +582,11 @@ void FormToolButton::runConnect(Link link)
     progress.setValue(100);
     progress.hide();
     delayMs(30);
+    if (windowClosed())
+        return;
     if (versionBad)
         refuseLink(link, port, true);
-    if (m_programErrorMark >= PROGRAM_ERROR_SEEN) {
+    if (m_programErrorMark >= PROGRAM_ERROR_SEEN && !m_windowClosing) {
         refuseLink(link, port, false);
         linkUp = false;
     }
@@ -570,7 +604,7 @@ bool FormToolButton::openSerialForConnect(int port)
     delayMs(30);
     // A port the search has just let go may take a moment to open again; one that stays
     // shut (taken by another program, unplugged) must not keep the editor busy for good.
-    for (int attempt = 0; !serial->isOpen() && attempt < SERIAL_REOPEN_ATTEMPTS; ++attempt) {
+    for (int attempt = 0; !serial->isOpen() && attempt < SERIAL_REOPEN_ATTEMPTS && !m_windowClosing; ++attempt) {
         delayMs(50);
         serial->open();
         delayMs(80);
@@ -590,11 +624,17 @@ bool FormToolButton::readDeviceData(Link link, int port, QProgressDialog &progre
     IDEVICE *device = appObject->m_device;
     const unsigned tableWaitMs = usb ? 350 : 200;
 
+    // A window closed during a wait has taken the link down: nothing more is read, and
+    // the link is not opened again to be dropped.
     progress.setValue(3);
     delayMs(10);
+    if (m_windowClosing)
+        return false;
     appObject->m_replyMark = 0;
     device->readRs232CodeTable();
     delayMs(tableWaitMs);
+    if (m_windowClosing)
+        return false;
     bool tablesOk = appObject->m_replyMark > TABLE_ARRIVED;
     if (tablesOk)
         progress.setValue(70);
@@ -602,6 +642,8 @@ bool FormToolButton::readDeviceData(Link link, int port, QProgressDialog &progre
     if (tablesOk) {
         device->readIrCodeTable();
         delayMs(tableWaitMs);
+        if (m_windowClosing)
+            return false;
         tablesOk = appObject->m_replyMark > TABLE_ARRIVED;
         if (tablesOk)
             progress.setValue(80);
@@ -618,6 +660,8 @@ bool FormToolButton::readDeviceData(Link link, int port, QProgressDialog &progre
         progress.setValue(90);
     }
     delayMs(150);
+    if (m_windowClosing)
+        return false;
     device->setBusyState(BUSY);
     if (appObject->m_replyMark > TABLE_ARRIVED)
         progress.setValue(95);
@@ -692,7 +736,8 @@ void FormToolButton::refuseLink(Link link, int port, bool versionError)
     device->setOnline(0);
     setConnectStyle(false);
     otherTransportAction(link)->setEnabled(true);
-    warn(this, versionError ? kVersionError : kDataError);
+    if (!m_windowClosing)
+        warn(this, versionError ? kVersionError : kDataError);
 }
 
 void FormToolButton::openTransport(Link link)

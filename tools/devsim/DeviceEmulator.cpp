@@ -166,10 +166,17 @@ DeviceEmulator::DeviceEmulator()
     resetLocked();
 }
 
+void DeviceEmulator::setCommandObserver(CommandObserver observer)
+{
+    std::lock_guard lock(m_mutex);
+    m_observer = std::move(observer);
+}
+
 void DeviceEmulator::reset()
 {
     std::lock_guard lock(m_mutex);
     resetLocked();
+    m_observer = nullptr;
 }
 
 QByteArray DeviceEmulator::factorySetup()
@@ -281,6 +288,8 @@ std::optional<ReplyPlan> DeviceEmulator::handleFrame(const QByteArray &frame, Tr
         return plan;
     }
     m_log.append({code, payload, transport});
+    if (m_observer)
+        m_observer(m_log.constLast());
     const QByteArray data = answer(code, payload, transport);
     if (rule && rule->fault == Fault::NoReply)
         return std::nullopt;

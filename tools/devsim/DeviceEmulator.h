@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -62,7 +63,7 @@ public:
 
     DeviceEmulator();
 
-    // Back to the factory state: default programs, no faults, empty log, plugged in.
+    // Back to the factory state: default programs, no faults, empty log, no observer.
     void reset();
 
     // One complete request frame as it arrived. Returns the reply to send, or nothing
@@ -83,6 +84,11 @@ public:
     void clearReplyOverrides();
 
     // ---- what reached the device ----
+    // Called with every command the device takes (also one it leaves unanswered), on the
+    // thread that brought it and with the device locked: it must not call back into the
+    // device. A front end watches the link with it; a reset forgets it.
+    using CommandObserver = std::function<void(const ReceivedCommand &)>;
+    void setCommandObserver(CommandObserver observer);
     QList<ReceivedCommand> receivedCommands() const;
     QList<int> receivedCodes() const;
     int receivedCount(int code = ANY_CODE) const;
@@ -201,6 +207,7 @@ private:
     QList<Rule> m_rules;
     QList<QPair<int, QByteArray>> m_overrides;
     QList<ReceivedCommand> m_log;
+    CommandObserver m_observer;
     int m_rejected = 0;
     int m_replies = 0;
 };

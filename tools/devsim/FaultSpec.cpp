@@ -34,6 +34,26 @@ bool fail(QString *error, const QString &why)
     return false;
 }
 
+// The CODE and PAYLOAD parts of `text`, as captured; `code` stays ANY_CODE for "any".
+bool parseCommandParts(const QString &text, const QString &codeText, const QString &payload, int &code,
+                       QByteArray &payloadPrefix, QString *error)
+{
+    code = DeviceEmulator::ANY_CODE;
+    if (codeText != QLatin1String("any")) {
+        bool ok = false;
+        code = codeText.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? codeText.mid(2).toInt(&ok, 16)
+                                                                              : codeText.toInt(&ok, 10);
+        if (!ok || code > 255)
+            return fail(error, QStringLiteral("\"%1\": command code %2 is not 0..255").arg(text, codeText));
+    }
+    if (payload.size() % 2 != 0)
+        return fail(error, QStringLiteral("\"%1\": payload \"%2\" is not whole bytes").arg(text, payload));
+    if (!payload.isEmpty() && code == DeviceEmulator::ANY_CODE)
+        return fail(error, QStringLiteral("\"%1\": a payload needs a command code").arg(text));
+    payloadPrefix = QByteArray::fromHex(payload.toLatin1());
+    return true;
+}
+
 } // namespace
 
 std::optional<FaultSpec> parseFaultSpec(const QString &text, QString *error)
@@ -64,26 +84,8 @@ std::optional<FaultSpec> parseFaultSpec(const QString &text, QString *error)
     } else if (spec.fault == Fault::LateReply || spec.fault == Fault::LateSecondReport) {
         spec.param = DEFAULT_LATE_MS;
     }
-    const QString code = match.captured(3);
-    if (code != QLatin1String("any")) {
-        bool ok = false;
-        spec.code = code.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? code.mid(2).toInt(&ok, 16)
-                                                                              : code.toInt(&ok, 10);
-        if (!ok || spec.code > 255) {
-            fail(error, QStringLiteral("\"%1\": command code %2 is not 0..255").arg(text, code));
-            return std::nullopt;
-        }
-    }
-    const QString payload = match.captured(4);
-    if (payload.size() % 2 != 0) {
-        fail(error, QStringLiteral("\"%1\": payload \"%2\" is not whole bytes").arg(text, payload));
+    if (!parseCommandParts(text, match.captured(3), match.captured(4), spec.code, spec.payloadPrefix, error))
         return std::nullopt;
-    }
-    if (!payload.isEmpty() && spec.code == DeviceEmulator::ANY_CODE) {
-        fail(error, QStringLiteral("\"%1\": a payload needs a command code").arg(text));
-        return std::nullopt;
-    }
-    spec.payloadPrefix = QByteArray::fromHex(payload.toLatin1());
     if (!match.captured(5).isEmpty()) {
         spec.count = match.captured(5).toInt();
         if (spec.count < 1) {
@@ -91,6 +93,21 @@ std::optional<FaultSpec> parseFaultSpec(const QString &text, QString *error)
             return std::nullopt;
         }
     }
+    return spec;
+}
+
+std::optional<CommandSpec> parseCommandSpec(const QString &text, QString *error)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(\A(0[xX][0-9A-Fa-f]{1,2}|\d{1,3})(?::([0-9A-Fa-f]*))?\z)"));
+    const QRegularExpressionMatch match = pattern.match(text.trimmed());
+    if (!match.hasMatch()) {
+        fail(error, QStringLiteral("\"%1\" is not CODE[:PAYLOAD]").arg(text));
+        return std::nullopt;
+    }
+    CommandSpec spec;
+    if (!parseCommandParts(text, match.captured(1), match.captured(2), spec.code, spec.payloadPrefix, error))
+        return std::nullopt;
     return spec;
 }
 

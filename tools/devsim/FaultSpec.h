@@ -32,6 +32,21 @@ struct FaultSpec
 // Nothing, and the reason in `error`, when the text is not a fault.
 std::optional<FaultSpec> parseFaultSpec(const QString &text, QString *error = nullptr);
 
+// One command as a person names it: CODE[:PAYLOAD], as in a fault without its kind and
+// count ("241:0014" is the read of page 20 of program 0); CODE may not be "any".
+struct CommandSpec
+{
+    int code = 0;
+    QByteArray payloadPrefix;
+
+    bool matches(const ReceivedCommand &command) const
+    {
+        return command.code == code && command.payload.startsWith(payloadPrefix);
+    }
+};
+
+std::optional<CommandSpec> parseCommandSpec(const QString &text, QString *error = nullptr);
+
 // Parses every text and, only when all of them are faults, gives them to the device.
 bool applyFaultSpecs(DeviceEmulator &device, const QStringList &texts, QString *error = nullptr);
 
