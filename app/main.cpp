@@ -5,6 +5,7 @@
 #include "app/PagePointers.h"
 #include "app/SingleInstance.h"
 #include "app/Skin.h"
+#include "app/UiText.h"
 #include "device/IDEVICE.h"
 #include "device/PageEvents.h"
 #include "link/IPROTOCOL.h"
@@ -37,10 +38,20 @@ int ORVEX_EDITOR_MAIN(int argc, char *argv[])
     installFontSubstitutions();
     installGuiNoticeHandler();
 
-    if (checkSingleInstance() == -1) {
+    UnusableLock unusable;
+    if (checkSingleInstance(&unusable) == -1) {
         const bool chinese = device->isChineseUi();
         const QString title = chinese ? QStringLiteral("提示") : QStringLiteral("Message");
-        const QString text = chinese ? QStringLiteral("程序已经运行！") : QStringLiteral("The Process Is Running!");
+        QString text = chinese ? QStringLiteral("程序已经运行！") : QStringLiteral("The Process Is Running!");
+        // No lock file could be used at all: that is no running instance, and the user
+        // needs the file and the reason to mend it.
+        if (!unusable.path.isEmpty()) {
+            text = uiText(chinese, "The lock file that guards against a second start cannot be used:",
+                          "无法使用防止重复启动的锁文件：") +
+                   QLatin1Char('\n') + unusable.path;
+            if (!unusable.reason.isEmpty())
+                text += QLatin1Char('\n') + unusable.reason;
+        }
         // Without a display nobody could press OK and this process would never end.
         if (QGuiApplication::platformName() == QLatin1String("offscreen"))
             qWarning().noquote() << title << text;

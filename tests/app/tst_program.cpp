@@ -5,8 +5,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <QDirIterator>
+
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <memory>
+#include <unistd.h>
 
 // Starts the built editor as a user would, headless, in an empty folder.
 class TestProgram : public QObject
@@ -19,6 +24,7 @@ private slots:
         m_dir.reset(new QTemporaryDir);
         QVERIFY(m_dir->isValid());
         QDir(m_dir->path()).mkpath(QStringLiteral("runtime"));
+        QDir(m_dir->path()).mkpath(QStringLiteral("tmp"));
         QFile::setPermissions(m_dir->filePath(QStringLiteral("runtime")),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
@@ -32,6 +38,8 @@ private slots:
             }
         }
         m_processes.clear();
+        QFile::setPermissions(m_dir->filePath(QStringLiteral("runtime")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
     void firstStartWritesEnglishAndSecondInstanceExits()
@@ -85,7 +93,72 @@ private slots:
         QCOMPARE(next->state(), QProcess::Running);
     }
 
+    // A lock file the program cannot use is no running instance: the editor starts once,
+    // with its lock in the temporary folder, and a second start is refused.
+    void unusableLockStillStartsOnceAndRefusesASecondStart_data()
+    {
+        QTest::addColumn<bool>("readOnlyRuntime");
+        QTest::newRow("read-only runtime folder") << true;
+        QTest::newRow("folder at the lock path") << false;
+    }
+
+    void unusableLockStillStartsOnceAndRefusesASecondStart()
+    {
+        QFETCH(bool, readOnlyRuntime);
+        if (readOnlyRuntime)
+            QVERIFY(QFile::setPermissions(m_dir->filePath(QStringLiteral("runtime")),
+                                          QFile::ReadOwner | QFile::ExeOwner));
+        else
+            QVERIFY(QDir(m_dir->path()).mkpath(lockPath()));
+
+        QProcess *first = start();
+        QVERIFY(QTest::qWaitFor([&] { return anyLockHeldBy(first->processId()); }, 60000));
+        QCOMPARE(first->state(), QProcess::Running);
+
+        QProcess *second = start();
+        QVERIFY(second->waitForFinished(60000));
+        QCOMPARE(second->exitCode(), 255);
+        QVERIFY(second->readAllStandardError().contains("The Process Is Running!"));
+        QCOMPARE(first->state(), QProcess::Running);
+    }
+
+    // Where the temporary folder's lock cannot be used either, the box names that file and
+    // the system's reason, and the program does not start.
+    void noUsableLockIsNamedWithItsReason()
+    {
+        QVERIFY(QDir(m_dir->path()).mkpath(lockPath()));
+        QVERIFY(QDir(m_dir->path()).mkpath(fallbackLockPath()));
+        QSettings(configPath(), QSettings::IniFormat).setValue(QStringLiteral("Langue"), QStringLiteral("chs"));
+
+        QProcess *refused = start();
+        QVERIFY(refused->waitForFinished(60000));
+        QCOMPARE(refused->exitCode(), 255);
+        const QString said = QString::fromUtf8(refused->readAllStandardError());
+        QVERIFY2(said.contains(QStringLiteral("无法使用防止重复启动的锁文件")), qPrintable(said));
+        QVERIFY2(said.contains(fallbackLockPath()), qPrintable(said));
+        QVERIFY2(said.contains(QString::fromLocal8Bit(std::strerror(EISDIR))), qPrintable(said));
+        QVERIFY2(!said.contains(QStringLiteral("程序已经运行")), qPrintable(said));
+    }
+
 private:
+    QString fallbackLockPath() const
+    {
+        return m_dir->filePath(QStringLiteral("tmp/Orvex_checkRun-%1.lock").arg(::geteuid()));
+    }
+
+    // Wherever the program took its lock under the test's folder.
+    bool anyLockHeldBy(qint64 pid) const
+    {
+        QDirIterator locks(m_dir->path(), {QStringLiteral("Orvex_checkRun*.lock")}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (locks.hasNext()) {
+            QFile lock(locks.next());
+            if (lock.open(QIODevice::ReadOnly) && lock.readLine().trimmed().toLongLong() == pid)
+                return true;
+        }
+        return false;
+    }
+
     QString configPath() const { return m_dir->filePath(QStringLiteral("UserConfig.ini")); }
     QString lockPath() const { return m_dir->filePath(QStringLiteral("runtime/Orvex_checkRun.lock")); }
     bool lockExists() const { return QFile::exists(lockPath()); }
@@ -110,6 +183,8 @@ private:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir->filePath(QStringLiteral("runtime")));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir->filePath(QStringLiteral("config")));
+        // The fallback lock and the toolkit's own runtime folder stay in the test's folder.
+        env.insert(QStringLiteral("TMPDIR"), m_dir->filePath(QStringLiteral("tmp")));
         // No real serial port is probed by the port search at start-up.
         env.insert(QStringLiteral("ORVEX_SERIAL_PORTS"), m_dir->filePath(QStringLiteral("no-such-port")));
         process->setProcessEnvironment(env);
