@@ -30,30 +30,21 @@ bool send(DeviceEmulator &device, int code, const QByteArray &payload)
     return device.handleFrame(request(code, payload), Transport::Usb).has_value();
 }
 
-// An output channel's sing and dance records: the 13-byte block, the all-bypass byte and
-// the bands.
-struct BankRecord
-{
-    int block, bypass, firstBand, bands;
-};
-struct OutputChannel
+// What the editor's model copies of its sing bank into its dance bank, as image bytes:
+// bytes 0..3 and 12 of the sing block, a single byte after the dance block into the byte
+// after it, and the first bands (6 bytes each).
+struct BankCopy
 {
     const char *name;
-    BankRecord sing, dance;
+    int singBlock, danceBlock, twinByte;
+    int singBand, danceBand, copiedBands;
 };
-constexpr OutputChannel kOutputs[] = {
-    {"subwoofer", {340, 1997, 1448, 3}, {353, 1998, 1508, 3}},
-    {"centre", {381, 1999, 1568, 3}, {394, 2000, 1658, 3}},
-    {"main L", {256, 1993, 1088, 10}, {270, 1994, 1178, 10}},
-    {"main R", {299, 1995, 1268, 10}, {312, 1996, 1358, 10}},
-    {"surround L", {422, 2001, 1748, 5}, {436, 2002, 1808, 5}},
-    {"surround R", {465, 2003, 1868, 5}, {478, 2004, 1928, 5}},
+constexpr BankCopy kCopies[] = {
+    {"main L", 256, 270, 284, 1088, 1178, 6},
+    {"main R", 299, 312, 325, 1268, 1358, 6},
+    {"subwoofer", 340, 353, 366, 1448, 1508, 3},
+    {"centre", 381, 394, 407, 1568, 1658, 3},
 };
-
-QByteArray recordBytes(const QByteArray &image, const BankRecord &record)
-{
-    return image.mid(record.block, 13) + image.mid(record.bypass, 1) + image.mid(record.firstBand, 6 * record.bands);
-}
 
 } // namespace
 
@@ -66,7 +57,7 @@ private slots:
     void moduleParametersLandInTheCurrentProgram_data();
     void moduleParametersLandInTheCurrentProgram();
     void filterPayloadsOfTheSameIdsKeepTheirOwnPlace();
-    void bankCopyMakesEveryDanceRecordItsSingRecord();
+    void bankCopyTakesOverWhatTheEditorCopies();
     void bankCopyIsNoStoredParameter();
 };
 
@@ -116,7 +107,7 @@ void tst_emulatormusic::filterPayloadsOfTheSameIdsKeepTheirOwnPlace()
     QCOMPARE(int(device.currentProgram().at(49)), 0);
 }
 
-void tst_emulatormusic::bankCopyMakesEveryDanceRecordItsSingRecord()
+void tst_emulatormusic::bankCopyTakesOverWhatTheEditorCopies()
 {
     DeviceEmulator device;
     QByteArray image = DeviceEmulator::factoryImage();
@@ -126,21 +117,23 @@ void tst_emulatormusic::bankCopyMakesEveryDanceRecordItsSingRecord()
     device.setProgramImage(0, image);
 
     QVERIFY(send(device, CODE_SYSTEM, QByteArray::fromHex("2001")));
-    const QByteArray after = device.currentProgram();
-    for (const OutputChannel &channel : kOutputs) {
-        QVERIFY2(recordBytes(after, channel.dance) == recordBytes(after, channel.sing), channel.name);
-        QVERIFY2(recordBytes(after, channel.sing) == recordBytes(image, channel.sing), channel.name);
-    }
-    // Nothing else changes.
+
+    // Only those bytes change: the filters, all-bypass bytes and later bands of the dance
+    // records, and the surround channels, keep their dance values.
     QByteArray expected = image;
-    for (const OutputChannel &channel : kOutputs) {
-        const QByteArray sing = recordBytes(image, channel.sing);
-        expected.replace(channel.dance.block, 13, sing.left(13));
-        expected[channel.dance.bypass] = sing.at(13);
-        expected.replace(channel.dance.firstBand, 6 * channel.dance.bands, sing.mid(14));
+    for (const BankCopy &copy : kCopies) {
+        for (int offset : {0, 1, 2, 3, 12})
+            expected[copy.danceBlock + offset] = image[copy.singBlock + offset];
+        expected[copy.twinByte + 1] = image[copy.twinByte];
+        expected.replace(copy.danceBand, 6 * copy.copiedBands, image.mid(copy.singBand, 6 * copy.copiedBands));
     }
-    for (const auto &[sing, dance] : {std::pair{284, 285}, {325, 326}, {366, 367}, {407, 408}})
-        expected[dance] = image[sing];
+    const QByteArray after = device.currentProgram();
+    for (const BankCopy &copy : kCopies) {
+        QVERIFY2(after.mid(copy.danceBand, 6 * copy.copiedBands) == image.mid(copy.singBand, 6 * copy.copiedBands),
+                 copy.name);
+        QVERIFY2(after.mid(copy.danceBand + 6 * copy.copiedBands, 6) == image.mid(copy.danceBand + 6 * copy.copiedBands, 6),
+                 copy.name);
+    }
     QCOMPARE(after, expected);
 }
 

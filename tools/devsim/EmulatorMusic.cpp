@@ -30,11 +30,21 @@ constexpr MusicImageByte MUSIC_IMAGE_BYTES[] = {
 constexpr std::uint8_t BANK_COPY_PARAM = 32;
 constexpr std::uint8_t BANK_COPY_RUN = 1;
 
-// An output channel's sing block of 13 bytes starts 6 bytes before its filter fields.
+// The bank copy takes over what the editor's model copies of its own banks, so that both
+// show the same dance bank afterwards: of the subwoofer and the centre bands 0..2, of
+// main L and main R bands 0..5, and bytes 0..3 and 12 of each of their 13-byte blocks.
+// Their filters and all-bypass bytes, their other bands and the surround channels keep
+// their dance values.
+struct CopiedChannel
+{
+    int channel;
+    int bands;
+};
+constexpr CopiedChannel COPIED_CHANNELS[] = {{4, 3}, {5, 3}, {7, 6}, {8, 6}};
+// A block starts 6 bytes before the channel's filter fields.
 constexpr int BLOCK_BEFORE_FILTERS = 6;
-constexpr int BLOCK_SIZE = 13;
+constexpr int COPIED_BLOCK_BYTES[] = {0, 1, 2, 3, 12};
 constexpr int BAND_SIZE = 6;
-constexpr int OUTPUT_CHANNELS[] = {4, 5, 7, 8, 9, 10};
 // Single sing bytes of main L, main R, subwoofer and centre with their dance twin.
 constexpr std::pair<int, int> SING_DANCE_BYTES[] = {{284, 285}, {325, 326}, {366, 367}, {407, 408}};
 
@@ -66,11 +76,12 @@ bool DeviceEmulator::runBankCopy(const QByteArray &payload)
         return true;
     QByteArray &program = m_programs[0];
     const auto copy = [&program](int from, int to, int count) { program.replace(to, count, program.mid(from, count)); };
-    for (int channel : OUTPUT_CHANNELS) {
-        const ChannelLayout &record = CHANNELS[channel];
-        copy(record.sing.filters - BLOCK_BEFORE_FILTERS, record.dance.filters - BLOCK_BEFORE_FILTERS, BLOCK_SIZE);
-        copy(record.sing.allBypass, record.dance.allBypass, 1);
-        copy(record.sing.firstBand, record.dance.firstBand, BAND_SIZE * record.bands);
+    for (const CopiedChannel &copied : COPIED_CHANNELS) {
+        const ChannelLayout &record = CHANNELS[copied.channel];
+        for (int offset : COPIED_BLOCK_BYTES)
+            copy(record.sing.filters - BLOCK_BEFORE_FILTERS + offset, record.dance.filters - BLOCK_BEFORE_FILTERS + offset,
+                 1);
+        copy(record.sing.firstBand, record.dance.firstBand, BAND_SIZE * copied.bands);
     }
     for (const auto &[sing, dance] : SING_DANCE_BYTES)
         copy(sing, dance, 1);

@@ -7,6 +7,7 @@
 #include "device/IDEVICE.h"
 #include "device/PageEvents.h"
 #include "device/ProgramImage.h"
+#include "device/ValueTables.h"
 #include "pages/music/Form3Vol.h"
 #include "pages/music/FormMainParams.h"
 #include "pages/music/FormMainVol.h"
@@ -75,6 +76,68 @@ bool giveFocus(QWidget *control)
     return control->hasFocus();
 }
 
+constexpr int OUTPUT_CHANNELS[] = {CH_SUB, CH_CENTER, CH_MAIN_L, CH_MAIN_R, CH_SURROUND_L, CH_SURROUND_R};
+struct ChannelRecordAt
+{
+    int filters, allBypass, firstBand;
+};
+// Sing and dance records of the output channels in a program image.
+constexpr std::pair<ChannelRecordAt, ChannelRecordAt> kOutputRecords[] = {
+    {{346, 1997, 1448}, {359, 1998, 1508}}, {{387, 1999, 1568}, {400, 2000, 1658}},
+    {{262, 1993, 1088}, {276, 1994, 1178}}, {{305, 1995, 1268}, {318, 1996, 1358}},
+    {{428, 2001, 1748}, {442, 2002, 1808}}, {{471, 2003, 1868}, {484, 2004, 1928}},
+};
+
+void putWord(QByteArray &image, int at, int value)
+{
+    image[at] = char(value & 0xFF);
+    image[at + 1] = char(value >> 8);
+}
+
+// Output records whose sing and dance values differ in every field, all within range.
+void putRecord(QByteArray &image, const ChannelRecordAt &at, int channel, bool dance)
+{
+    const int shift = dance ? 40 : 0;
+    putWord(image, at.filters, 30 + shift);         // high-pass frequency
+    image[at.filters + 2] = char(dance ? 4 : 1);    // its slope
+    putWord(image, at.filters + 3, 350 - shift);    // low-pass frequency
+    image[at.filters + 5] = char(dance ? 7 : 2);    // its slope
+    image[at.allBypass] = char(dance ? 1 : 0);
+    for (int band = 0; band < bandCount(channel); ++band) {
+        const int word = at.firstBand + 6 * band;
+        putWord(image, word, 100 + 10 * band + shift);
+        putWord(image, word + 2, dance ? 200 + band : 250 + band);
+        image[word + 4] = char(dance ? 20 + band : 5 + band);
+        image[word + 5] = char(dance ? 1 : 0);
+    }
+}
+
+// The dance bank as the editor's model shows it.
+QStringList danceBankShown(IDEVICE *model)
+{
+    QStringList shown;
+    for (int channel : OUTPUT_CHANNELS) {
+        shown << QStringLiteral("channel %1 filters %2 %3 %4 %5, all-bypass %6")
+                     .arg(channel)
+                     .arg(model->hpfFreq(channel))
+                     .arg(model->hpfSlope(channel))
+                     .arg(model->lpfFreq(channel))
+                     .arg(model->lpfSlope(channel))
+                     .arg(model->peqAllBypass(channel));
+        for (int band = 0; band < bandCount(channel); ++band) {
+            const BandWord word = model->bandWord(static_cast<unsigned char>(channel), static_cast<unsigned char>(band));
+            shown << QStringLiteral("channel %1 band %2: %3 %4 %5 %6")
+                         .arg(channel)
+                         .arg(band)
+                         .arg(word.frequency)
+                         .arg(word.gain)
+                         .arg(word.q)
+                         .arg(word.type);
+        }
+    }
+    return shown;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(BuildPage)
@@ -90,6 +153,7 @@ private slots:
     void maximumSliderGoesThroughTheDeviceSetup_data();
     void maximumSliderGoesThroughTheDeviceSetup();
     void programOfBytesAt255LoadsSafely();
+    void copiedDanceBankIsTheDevicesAfterAReconnect();
 };
 
 void tst_MusicPagesInEditor::pageLeavesTheModelWhenDestroyed_data()
@@ -288,6 +352,43 @@ void tst_MusicPagesInEditor::programOfBytesAt255LoadsSafely()
     QTest::qWait(300);
     QCOMPARE(parameterSends(device, kParameterCodes), ParameterSends{});
     QVERIFY(closer.seenOf(QStringLiteral("QMessageBox")).isEmpty());
+}
+
+// "Copy To >>" makes the device's dance bank what the editor shows: a reconnect, which
+// reads the bank back from the device, shows the same dance bank.
+void tst_MusicPagesInEditor::copiedDanceBankIsTheDevicesAfterAReconnect()
+{
+    EditorFixture editor(EditorFixture::Transport::Usb);
+    devsim::DeviceEmulator &device = editor.device();
+    QByteArray program = devsim::DeviceEmulator::factoryImage();
+    for (int i = 0; i < int(std::size(OUTPUT_CHANNELS)); ++i) {
+        putRecord(program, kOutputRecords[i].first, OUTPUT_CHANNELS[i], false);
+        putRecord(program, kOutputRecords[i].second, OUTPUT_CHANNELS[i], true);
+    }
+    device.setProgramImage(0, program);
+    DialogCloser closer;
+    editor.runConnect();
+    QCOMPARE(editor.model()->isOnline(), 1);
+    QVERIFY(showOutputPage(editor));
+    auto *strip = editor.window()->findChild<FormMainVol *>(QStringLiteral("formchtool_2"));
+    QVERIFY(strip && strip->isVisible());
+    child<QPushButton>(strip, "pushButtondance")->click();
+    QCOMPARE(editor.model()->isDanceMode(), 1);
+    const QStringList loaded = danceBankShown(editor.model());
+
+    closer.clickNext(QStringLiteral("Yes"));
+    child<QPushButton>(strip, "btn_copyto")->click();
+    QTRY_VERIFY(parameterSends(device, {CODE_SYSTEM}).contains(ParameterSend{CODE_SYSTEM, 32, 1}));
+    const QStringList copied = danceBankShown(editor.model());
+    QVERIFY(copied != loaded);
+
+    editor.runConnect(); // drops the link
+    QCOMPARE(editor.model()->isOnline(), 0);
+    editor.runConnect();
+    QCOMPARE(editor.model()->isOnline(), 1);
+    QCOMPARE(editor.model()->isDanceMode(), 1);
+    QCOMPARE(danceBankShown(editor.model()), copied);
+    QCOMPARE(closer.seenOf(QStringLiteral("QMessageBox")).size(), 1);
 }
 
 QTEST_MAIN(tst_MusicPagesInEditor)

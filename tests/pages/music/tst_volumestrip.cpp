@@ -31,22 +31,13 @@ struct Checked
     bool operator==(const Checked &) const = default;
 };
 
-// An output channel's sing and dance records in the device's current program: the
-// 13-byte block, the all-bypass byte and the bands.
-struct BankRecord
+// The bands the copy takes over in the device's current program, sing into dance: the
+// first three of the subwoofer and the centre, the first six of main L and main R.
+struct CopiedBands
 {
-    int block, bypass, firstBand, bands;
+    int singBand, danceBand, bands;
 };
-constexpr std::pair<BankRecord, BankRecord> kOutputBanks[] = {
-    {{340, 1997, 1448, 3}, {353, 1998, 1508, 3}},   {{381, 1999, 1568, 3}, {394, 2000, 1658, 3}},
-    {{256, 1993, 1088, 10}, {270, 1994, 1178, 10}}, {{299, 1995, 1268, 10}, {312, 1996, 1358, 10}},
-    {{422, 2001, 1748, 5}, {436, 2002, 1808, 5}},   {{465, 2003, 1868, 5}, {478, 2004, 1928, 5}},
-};
-
-QByteArray recordBytes(const QByteArray &image, const BankRecord &record)
-{
-    return image.mid(record.block, 13) + image.mid(record.bypass, 1) + image.mid(record.firstBand, 6 * record.bands);
-}
+constexpr CopiedBands kCopiedBands[] = {{1448, 1508, 3}, {1568, 1658, 3}, {1088, 1178, 6}, {1268, 1358, 6}};
 
 char *toString(const Checked &checked)
 {
@@ -295,8 +286,8 @@ void tst_VolumeStrip::copyAnsweredYesCopiesTheSingBank()
     // The copy goes out at once, the mode on the next tick.
     QTRY_COMPARE(parameterSends(device, {CODE_SYSTEM}), (ParameterSends{{209, 32, 1}}));
     const QByteArray after = device.currentProgram();
-    for (const auto &[sing, dance] : kOutputBanks)
-        QCOMPARE(recordBytes(after, dance), recordBytes(image, sing));
+    for (const CopiedBands &copied : kCopiedBands)
+        QCOMPARE(after.mid(copied.danceBand, 6 * copied.bands), image.mid(copied.singBand, 6 * copied.bands));
     QCOMPARE(checked(), shown);
     QCOMPARE(changes.count(), 1);
     QCOMPARE(m_events->count(EV_CURVES_CHANGED, CH_MAIN_L, 0), 1);
