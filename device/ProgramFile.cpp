@@ -69,9 +69,14 @@ bool parse(const QByteArray &bytes, ProgramFileKind kind, ProgramFileContents &c
     for (int i = 0; i < imageCount(kind); ++i) {
         ProgramImage image{};
         std::copy_n(bytesAt(bytes, first + i * PROGRAM_IMAGE_SIZE), image.size(), image.begin());
-        // A used image without its check bytes was cut or is no image: sending it would put
-        // wrong data into the device.
-        if (image[ImageOffset::PROGRAM_USED] == PROGRAM_USED && !imageIsComplete(image))
+        // Every image this program or the device writes starts with its used flag, 1, or is
+        // an empty slot of zeros. Any other first byte is no image, and a used image without
+        // its check bytes was cut: sending either would put wrong data into the device, and
+        // a file of the right size with foreign contents would delete every program.
+        const std::uint8_t used = image[ImageOffset::PROGRAM_USED];
+        if (used != PROGRAM_USED && used != PROGRAM_EMPTY)
+            return false;
+        if (used == PROGRAM_USED && !imageIsComplete(image))
             return false;
         parsed.images.append(image);
     }

@@ -28,6 +28,7 @@ constexpr qint64 SINGLE_PROGRAM_SIZE = PROGRAM_IMAGE_SIZE;
 constexpr qint64 ALL_PROGRAMS_SIZE = STORED_PROGRAMS * PROGRAM_IMAGE_SIZE;
 constexpr qint64 ALL_DATA_SIZE = 2 * TABLE_BYTES + ALL_PROGRAMS_SIZE;
 constexpr std::uint8_t PROGRAM_USED = 1;
+constexpr std::uint8_t PROGRAM_EMPTY = 0;
 
 qint64 sizeOf(ProgramFileKind kind);
 QString suffixOf(ProgramFileKind kind);
@@ -37,8 +38,9 @@ QString suffixOf(ProgramFileKind kind);
 ProgramFileKind programFileKind(const QString &name);
 
 // Takes the contents of an open device only when it holds exactly a file of that kind
-// whose used images (byte 0 is 1) end with the check bytes; a longer device is read no
-// further than one byte past the size. On refusal `contents` is left as it was.
+// whose images are each used (byte 0 is 1, ending with the check bytes) or empty (byte 0
+// is 0); a longer device is read no further than one byte past the size. On refusal
+// `contents` is left as it was.
 bool read(QIODevice &device, ProgramFileKind kind, ProgramFileContents &contents);
 // The same for bytes already in memory.
 bool parse(const QByteArray &bytes, ProgramFileKind kind, ProgramFileContents &contents);

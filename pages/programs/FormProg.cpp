@@ -666,27 +666,61 @@ void FormProg::downloadAllDataFile()
     ProgramFileContents contents;
     if (!loadFile(path, ProgramFileKind::AllData, contents))
         return;
+    // The file holds bytes 0 to 63 of each table; the rest stays as the page holds it.
+    CodeTable irTable = setup->m_irCodes;
+    CodeTable rs232Table = setup->m_rs232Codes;
+    std::copy_n(contents.irTable.constData(), ProgramFile::TABLE_BYTES, irTable.begin());
+    std::copy_n(contents.rs232Table.constData(), ProgramFile::TABLE_BYTES, rs232Table.begin());
+    if (!fileTablesPass(irTable, rs232Table))
+        return;
 
     prepareProgress(uiText(chinese, "Download files to unit.", "从电脑下载文件到机器"),
                     uiText(chinese, "Download", "下载"));
     device->setBusyState(BUSY);
     QStringList notWritten = downloadPrograms(contents.images, 2);
-    // The file holds bytes 0 to 63 of each table; the rest stays as the page holds it.
-    std::copy_n(contents.irTable.constData(), ProgramFile::TABLE_BYTES, setup->m_irCodes.begin());
+    setup->m_irCodes = irTable;
     setup->showIrCodes();
     if (!writeCodeTable(EV_IR_TABLE_WRITTEN, setup->m_irCodes.data()))
-        notWritten << uiText(chinese, "IR code table", "红外遥控编码表");
+        notWritten << tableName(CodeTableKind::Ir, chinese);
     progress->setValue(97);
-    std::copy_n(contents.rs232Table.constData(), ProgramFile::TABLE_BYTES, setup->m_rs232Codes.begin());
+    setup->m_rs232Codes = rs232Table;
     setup->showRs232Codes();
     if (!writeCodeTable(EV_RS232_TABLE_WRITTEN, setup->m_rs232Codes.data()))
-        notWritten << uiText(chinese, "RS232 code table", "RS232控制编码表");
+        notWritten << tableName(CodeTableKind::Rs232, chinese);
     progress->setValue(98);
     // The pages reload from the image, which the download leaves as it was.
     device->notifyRefresh(EV_PROGRAM_LOADED, 0, 0);
     progress->setValue(100);
     device->setBusyState(NOT_BUSY);
     warnNotWritten(notWritten);
+}
+
+bool FormProg::fileTablesPass(const CodeTable &irTable, const CodeTable &rs232Table)
+{
+    // The device takes any bytes as its tables; the checks that guard the system setup
+    // page's own writes keep a key or command from doing two things, or nothing.
+    const bool chinese = appObject->m_device->isChineseUi();
+    QStringList refusals;
+    for (const auto &[kind, table] :
+         {std::pair{CodeTableKind::Ir, &irTable}, std::pair{CodeTableKind::Rs232, &rs232Table}}) {
+        const CodeTableVerdict verdict = CodeTableCheck::check(kind, *table, chinese);
+        if (!verdict.passed)
+            refusals << uiText(chinese, "Nothing of this file was sent: its %1 is wrong.",
+                               "此文件的%1有误，文件内容均未发送。")
+                                .arg(tableName(kind, chinese)) +
+                            QLatin1Char('\n') + verdict.text;
+    }
+    if (refusals.isEmpty())
+        return true;
+    QMessageBox::warning(this, uiText(chinese, "Read File", "读文件"), refusals.join(QStringLiteral("\n\n")),
+                         QMessageBox::Ok);
+    return false;
+}
+
+QString FormProg::tableName(CodeTableKind kind, bool chinese)
+{
+    return kind == CodeTableKind::Ir ? uiText(chinese, "IR code table", "红外遥控编码表")
+                                     : uiText(chinese, "RS232 code table", "RS232控制编码表");
 }
 
 bool FormProg::writeCodeTable(int writtenEvent, const std::uint8_t *table)

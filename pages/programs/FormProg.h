@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/CodeTableCheck.h"
 #include "device/DeviceTypes.h"
 #include "device/ProgramFile.h"
 #include "shell/IDISPWIDGET.h"
@@ -119,6 +120,10 @@ private:
     // False, after telling the user, when the file cannot be read or is no such file.
     bool loadFile(const QString &path, ProgramFileKind kind, ProgramFileContents &contents);
     bool saveFile(const QString &path, const QByteArray &bytes);
+    // Whether a setup file's code tables pass the checks of the system setup page's own
+    // writes; false, after naming each wrong table, when one does not.
+    bool fileTablesPass(const CodeTable &irTable, const CodeTable &rs232Table);
+    static QString tableName(CodeTableKind kind, bool chinese);
     // Sends a code table and waits for its end; true only when the device acknowledged it.
     bool writeCodeTable(int writtenEvent, const std::uint8_t *table);
 

@@ -7,6 +7,7 @@
 #include "support/TestSupport.h"
 
 #include <QBuffer>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -65,6 +66,8 @@ private slots:
     void filesRoundTrip();
     void badFilesLeaveTheContentsUntouched_data();
     void badFilesLeaveTheContentsUntouched();
+    void emptySlotIsTakenWhateverItHolds_data();
+    void emptySlotIsTakenWhateverItHolds();
     void kindIsReadFromTheName_data();
     void kindIsReadFromTheName();
     void unreadableFileIsToldApart();
@@ -137,6 +140,46 @@ void ProgramFileTest::badFilesLeaveTheContentsUntouched_data()
     QByteArray seventhCut = setup;
     seventhCut[128 + 2688 * 6 + 2686] = 0x5A;
     QTest::newRow("setup with a cut program 7") << ProgramFileKind::AllData << seventhCut;
+    // An image is used (first byte 1) or empty (0); any other first byte is no image.
+    QByteArray strayFirst = single;
+    strayFirst[0] = 2;
+    QTest::newRow("one program starting with 2") << ProgramFileKind::SingleProgram << strayFirst;
+    QByteArray ninthStray = all;
+    ninthStray[2688 * 8] = char(0xFF);
+    QTest::newRow("all programs, program 9 starting with FF") << ProgramFileKind::AllPrograms << ninthStray;
+    QByteArray lastStray = setup;
+    lastStray[128 + 2688 * 14] = char(0x80);
+    QTest::newRow("setup, program 15 starting with 80") << ProgramFileKind::AllData << lastStray;
+    // Foreign files of the exact sizes.
+    QRandomGenerator random(20240611);
+    for (ProgramFileKind kind :
+         {ProgramFileKind::SingleProgram, ProgramFileKind::AllPrograms, ProgramFileKind::AllData}) {
+        QByteArray noise(ProgramFile::sizeOf(kind), '\0');
+        random.fillRange(reinterpret_cast<quint32 *>(noise.data()), noise.size() / 4);
+        QTest::newRow(qPrintable(QStringLiteral("random bytes, %1 of them").arg(noise.size()))) << kind << noise;
+    }
+}
+
+void ProgramFileTest::emptySlotIsTakenWhateverItHolds_data()
+{
+    kinds_data();
+}
+
+void ProgramFileTest::emptySlotIsTakenWhateverItHolds()
+{
+    QFETCH(ProgramFileKind, kind);
+    // The last image starts with 0 and holds anything after it: a slot to delete, or a
+    // single program written as it stands.
+    QByteArray bytes = ProgramFile::compose(kind, sampleContents(kind));
+    const int last = int(bytes.size()) - 2688;
+    for (int i = 1; i < 2688; ++i)
+        bytes[last + i] = char(i * 11);
+    bytes[last] = 0;
+    QBuffer stream(&bytes);
+    QVERIFY(stream.open(QIODevice::ReadOnly));
+    ProgramFileContents contents;
+    QVERIFY(ProgramFile::read(stream, kind, contents));
+    QCOMPARE(bytesOf(contents.images.last()), bytes.mid(last));
 }
 
 void ProgramFileTest::badFilesLeaveTheContentsUntouched()

@@ -1,8 +1,9 @@
 // Arbitrary bytes as a program, all-programs or setup file. Input layout: byte 0 chooses
 // the kind (modulo 3), byte 1 the file's length relative to the kind's size (-2..+2, or
 // exact), the rest is repeated to fill the file. The reader takes exactly a file of the
-// kind whose used images end with the check bytes, leaves the contents alone when it
-// refuses, and a file it takes is written back as the same bytes.
+// kind whose images are empty (first byte 0) or used (first byte 1) and then end with the
+// check bytes, leaves the contents alone when it refuses, and a file it takes is written
+// back as the same bytes.
 
 #include "FuzzSupport.h"
 
@@ -32,10 +33,13 @@ bool expectedToTake(const QByteArray &bytes, ProgramFileKind kind)
     if (bytes.size() != ProgramFile::sizeOf(kind))
         return false;
     const int first = kind == ProgramFileKind::AllData ? 128 : 0;
-    for (int at = first; at < bytes.size(); at += PROGRAM_IMAGE_SIZE)
+    for (int at = first; at < bytes.size(); at += PROGRAM_IMAGE_SIZE) {
+        if (bytes.at(at) != 0 && bytes.at(at) != 1)
+            return false;
         if (bytes.at(at) == 1 &&
             (std::uint8_t(bytes.at(at + 2686)) != 0xA5 || std::uint8_t(bytes.at(at + 2687)) != 0x5A))
             return false;
+    }
     return true;
 }
 

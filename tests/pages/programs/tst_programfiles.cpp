@@ -2,21 +2,26 @@
 // files saved from a device hold its programs, downloaded into a fresh device they give
 // them back; a bad file sends nothing; a failed save or export leaves an earlier file byte
 // for byte and tells the user once; a download names what the device did not take.
+#include "app/Fonts.h"
 #include "app/PagePointers.h"
+#include "app/Skin.h"
 #include "device/IDEVICE.h"
 #include "device/ParameterText.h"
 #include "device/ProgramImage.h"
 #include "pages/programs/FormProg.h"
 #include "pages/setup/FormSystemSetup.h"
+#include "shell/CMainWindow.h"
 #include "support/DialogCloser.h"
 #include "support/EditorFixture.h"
 #include "support/ExportSample.h"
 #include "support/FileSizeLimit.h"
 #include "support/NamedPipe.h"
 #include "support/TestSupport.h"
+#include "support/TextFitCheck.h"
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -60,7 +65,8 @@ void fillDevice(devsim::DeviceEmulator &device)
     }
 }
 
-// Code tables unlike the factory ones and unlike each other.
+// Code tables unlike the factory ones and unlike each other, that pass the code checks: no
+// code twice in rows 0 to 69, and FF in none of them for the seeds used (4 and 5).
 QByteArray distinctTable(int seed)
 {
     QByteArray table(70, '\0');
@@ -140,6 +146,8 @@ private slots:
     void failedSavesKeepTheOldFile();
     void downloadNamesTheProgramNotTaken();
     void setupFileRoundTrips();
+    void setupFileWithWrongCodesSendsNothing_data();
+    void setupFileWithWrongCodesSendsNothing();
     void setupDownloadNamesTheTableNotTaken_data();
     void setupDownloadNamesTheTableNotTaken();
     void exportWritesTheDevicesCurrentProgram_data();
@@ -147,6 +155,8 @@ private slots:
     void oneProcedureAtATime();
     void nameTypedWithoutItsExtensionAsksBeforeReplacing_data();
     void nameTypedWithoutItsExtensionAsksBeforeReplacing();
+    void messagesFitAndRead_data();
+    void messagesFitAndRead();
 };
 
 void ProgramFilesTest::roundTrips_data()
@@ -231,6 +241,17 @@ void ProgramFilesTest::badFilesSendNothing_data()
     QByteArray setup = QByteArray(128, '\0') + program.repeated(15);
     setup[128 + 2688 * 14 + 2687] = 0;
     QTest::newRow("setup file, last image without check bytes") << "a.adf" << setup << fileError;
+    // Foreign bytes of each exact size: an image starts with 1 (used) or 0 (empty).
+    QRandomGenerator random(7411);
+    for (const auto &[name, size] : {std::pair{"noise.sgd", 2688}, {"noise.agd", 40320}, {"noise.adf", 40448}}) {
+        QByteArray noise(size, '\0');
+        random.fillRange(reinterpret_cast<quint32 *>(noise.data()), size / 4);
+        QTest::newRow(qPrintable(QStringLiteral("random %1").arg(QLatin1String(name))))
+            << QString::fromLatin1(name) << noise << fileError;
+    }
+    QByteArray stray = program.repeated(15);
+    stray[2688 * 14] = 2;
+    QTest::newRow("all programs, the last starting with 2") << "a.agd" << stray << fileError;
 }
 
 void ProgramFilesTest::badFilesSendNothing()
@@ -364,7 +385,7 @@ void ProgramFilesTest::setupFileRoundTrips()
     m_editor = std::make_unique<EditorFixture>(EditorFixture::Transport::Usb);
     QVERIFY(m_editor->ready());
     devsim::DeviceEmulator &device = m_editor->device();
-    const QByteArray ir = distinctTable(3);
+    const QByteArray ir = distinctTable(4);
     const QByteArray rs232 = distinctTable(5);
     device.setIrCodeTable(ir);
     device.setRs232CodeTable(rs232);
@@ -415,6 +436,64 @@ void ProgramFilesTest::setupFileRoundTrips()
     QCOMPARE(countOf(device, {CODE_WRITE_IR_TABLE, CODE_WRITE_RS232_TABLE}), 2);
 }
 
+void ProgramFilesTest::setupFileWithWrongCodesSendsNothing_data()
+{
+    QTest::addColumn<int>("irRow"); // -1: the table as made
+    QTest::addColumn<int>("irCode");
+    QTest::addColumn<int>("rs232Row");
+    QTest::addColumn<int>("rs232Code");
+    QTest::addColumn<QString>("message");
+    const QString irWrong = QStringLiteral("Nothing of this file was sent: its IR code table is wrong.\n");
+    const QString rs232Wrong = QStringLiteral("Nothing of this file was sent: its RS232 code table is wrong.\n");
+    QTest::newRow("IR code twice") << 2 << 0x01 << -1 << 0
+                                   << irWrong + QStringLiteral("Data is wrong.\n\r01: Music Vol Inc Music Vol Dec");
+    QTest::newRow("RS232 invalid code") << -1 << 0 << 7 << 0xFF
+                                        << rs232Wrong + QString::fromUtf8("Code “FF” is wrong.\n\r Music Vol Inc:");
+    QTest::newRow("both") << 22 << 0xFF << 8 << 0x01
+                          << irWrong + QString::fromUtf8("Code “FF” is wrong.\n\r20+:") + QStringLiteral("\n\n") +
+                                 rs232Wrong + QStringLiteral("Data is wrong.\n\r01: Music Vol Inc Music Vol Dec");
+}
+
+void ProgramFilesTest::setupFileWithWrongCodesSendsNothing()
+{
+    QFETCH(int, irRow);
+    QFETCH(int, irCode);
+    QFETCH(int, rs232Row);
+    QFETCH(int, rs232Code);
+    QFETCH(QString, message);
+    startOnline(EditorFixture::Transport::Usb);
+    devsim::DeviceEmulator &device = m_editor->device();
+    // Tables that pass as made: IR row k holds k, RS232 rows 7 on hold k - 6.
+    QByteArray ir(64, '\0');
+    QByteArray rs232(64, '\0');
+    for (int row = 0; row < 64; ++row) {
+        ir[row] = char(row);
+        rs232[row] = char(row < 7 ? 0x90 + row : row - 6);
+    }
+    if (irRow >= 0)
+        ir[irRow] = char(irCode);
+    if (rs232Row >= 0)
+        rs232[rs232Row] = char(rs232Code);
+    const QString path = m_dir.filePath(QStringLiteral("whole.adf"));
+    QVERIFY(writeWholeFile(path, ir + rs232 + storedProgram(2) + QByteArray(2688 * 14, '\0')));
+    FormSystemSetup *setup = pageFormSystemSetup;
+    const QByteArray pageIr = bytesOf(setup->m_irCodes);
+    const QByteArray pageRs232 = bytesOf(setup->m_rs232Codes);
+    const int shownUserCode = setup->findChild<QSpinBox *>(QStringLiteral("spinbox_IR1"))->value();
+    device.clearLog();
+
+    chooseFile(path);
+    button("btn_allopenfile")->click();
+    const QList<DialogCloser::Seen> boxes = m_closer->seenOf(QStringLiteral("QMessageBox"));
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first().title, QStringLiteral("Read File"));
+    QCOMPARE(boxes.first().text, message);
+    QCOMPARE(countOf(device, {CODE_WRITE_PAGE, CODE_DELETE, CODE_WRITE_IR_TABLE, CODE_WRITE_RS232_TABLE}), 0);
+    QCOMPARE(bytesOf(setup->m_irCodes), pageIr);
+    QCOMPARE(bytesOf(setup->m_rs232Codes), pageRs232);
+    QCOMPARE(setup->findChild<QSpinBox *>(QStringLiteral("spinbox_IR1"))->value(), shownUserCode);
+}
+
 void ProgramFilesTest::setupDownloadNamesTheTableNotTaken_data()
 {
     QTest::addColumn<int>("silent");
@@ -430,7 +509,7 @@ void ProgramFilesTest::setupDownloadNamesTheTableNotTaken()
     // On the serial line an unanswered write fails alone.
     startOnline(EditorFixture::Transport::Serial);
     devsim::DeviceEmulator &device = m_editor->device();
-    const QByteArray ir = distinctTable(3);
+    const QByteArray ir = distinctTable(4);
     const QByteArray rs232 = distinctTable(5);
     QByteArray file = ir.left(64) + rs232.left(64) + storedProgram(2);
     file += QByteArray(2688 * 14, '\0');
@@ -536,6 +615,46 @@ void ProgramFilesTest::nameTypedWithoutItsExtensionAsksBeforeReplacing()
     QCOMPARE(wholeFile(m_dir.filePath(existing)), old);
     QCOMPARE(m_dir.entryList(QDir::Files), QStringList{existing});
     QCOMPARE(countOf(device, {CODE_READ_PAGE, CODE_READ_NAME}), 0);
+}
+
+void ProgramFilesTest::messagesFitAndRead_data()
+{
+    QTest::addColumn<bool>("chinese");
+    QTest::newRow("English") << false;
+    QTest::newRow("Chinese") << true;
+}
+
+void ProgramFilesTest::messagesFitAndRead()
+{
+    QFETCH(bool, chinese);
+    installFontSubstitutions();
+    m_editor = std::make_unique<EditorFixture>(EditorFixture::Transport::Usb, chinese);
+    QVERIFY(m_editor->ready());
+    applySkin(m_editor->window());
+    m_editor->window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_editor->window()));
+    QVERIFY(m_editor->goOnline());
+    m_editor->model()->notifyTimeOut(); // the setup file buttons follow the link on the tick
+    m_closer = std::make_unique<DialogCloser>();
+    TextFitCheck check(chinese ? QStringLiteral("Chinese") : QStringLiteral("English"));
+    m_closer->inspectEach([&check](QDialog *dialog) {
+        if (qobject_cast<QMessageBox *>(dialog))
+            check.checkDialog(dialog);
+    });
+
+    // Both code tables of a setup file wrong, with the longest names of their rows.
+    QByteArray ir(64, char(0x01));
+    QByteArray rs232(64, char(0xFF));
+    const QString path = m_dir.filePath(QStringLiteral("wrong.adf"));
+    QVERIFY(writeWholeFile(path, ir + rs232 + QByteArray(2688 * 15, '\0')));
+    chooseFile(path);
+    button("btn_allopenfile")->click();
+
+    QCOMPARE(messages().size(), 1);
+    for (const QString &failure : check.failures())
+        qWarning().noquote() << failure;
+    QVERIFY(check.measured() > 0);
+    QVERIFY(check.failures().isEmpty());
 }
 
 QTEST_MAIN(ProgramFilesTest)
