@@ -85,6 +85,8 @@ private slots:
 
 private:
     std::unique_ptr<EditCounter> show(QAbstractSpinBox *box);
+    // A plain box of 0..60 at `value`, its changes counted as they are.
+    std::unique_ptr<EditCounter> showPlainBox(int value);
     static void end(EditCounter &page, Ending ending);
 };
 
@@ -98,6 +100,17 @@ std::unique_ptr<EditCounter> tst_UserEdit::show(QAbstractSpinBox *box)
         const bool active = QTest::qWaitForWindowActive(page.get());
         Q_UNUSED(active);
     }
+    return page;
+}
+
+std::unique_ptr<EditCounter> tst_UserEdit::showPlainBox(int value)
+{
+    auto *box = new QSpinBox;
+    box->setRange(0, 60);
+    box->setValue(value);
+    std::unique_ptr<EditCounter> page = show(box);
+    EditCounter *counter = page.get();
+    QObject::connect(box, &QSpinBox::valueChanged, counter, [counter](int v) { counter->boxChanged(v); });
     return page;
 }
 
@@ -193,11 +206,9 @@ void tst_UserEdit::typedValueCountsOnceHoweverTheEditEnds()
 
 void tst_UserEdit::valuesThePageSetsAreNoEdits()
 {
-    auto *box = new QSpinBox;
-    box->setRange(0, 60);
-    std::unique_ptr<EditCounter> page = show(box);
+    std::unique_ptr<EditCounter> page = showPlainBox(0);
     EditCounter &counter = *page;
-    QObject::connect(box, &QSpinBox::valueChanged, page.get(), [&counter](int v) { counter.boxChanged(v); });
+    auto *box = static_cast<QSpinBox *>(counter.box);
 
     // Without the focus, whichever control has it.
     counter.beyond->setFocus(Qt::MouseFocusReason);
@@ -226,12 +237,9 @@ void tst_UserEdit::valuesThePageSetsAreNoEdits()
 
 void tst_UserEdit::leavingWithoutTypingIsNoEdit()
 {
-    auto *box = new QSpinBox;
-    box->setRange(0, 60);
-    box->setValue(30);
-    std::unique_ptr<EditCounter> page = show(box);
+    std::unique_ptr<EditCounter> page = showPlainBox(30);
     EditCounter &counter = *page;
-    QObject::connect(box, &QSpinBox::valueChanged, page.get(), [&counter](int v) { counter.boxChanged(v); });
+    auto *box = static_cast<QSpinBox *>(counter.box);
     for (Ending ending : {Ending::Return, Ending::Tab, Ending::Click}) {
         box->setFocus(Qt::MouseFocusReason);
         end(counter, ending);
@@ -241,12 +249,9 @@ void tst_UserEdit::leavingWithoutTypingIsNoEdit()
 
 void tst_UserEdit::stepWithFocusIsAnEdit()
 {
-    auto *box = new QSpinBox;
-    box->setRange(0, 60);
-    box->setValue(30);
-    std::unique_ptr<EditCounter> page = show(box);
+    std::unique_ptr<EditCounter> page = showPlainBox(30);
     EditCounter &counter = *page;
-    QObject::connect(box, &QSpinBox::valueChanged, page.get(), [&counter](int v) { counter.boxChanged(v); });
+    auto *box = static_cast<QSpinBox *>(counter.box);
     box->setFocus(Qt::MouseFocusReason);
     QTest::keyClick(box, Qt::Key_Up);
     QCOMPARE(counter.boxEdits, 1);

@@ -5,14 +5,11 @@
 // and the box then shows what was stored. Values the program shows (a load, a reload, a language change)
 // never reach the device.
 #include "app/CNOVARIK.h"
-#include "app/PagePointers.h"
 #include "device/DeviceTypes.h"
 #include "device/IDEVICE.h"
 #include "device/PageEvents.h"
 #include "device/ProgramImage.h"
-#include "link/IPROTOCOL.h"
-#include "link/SerialPortTable.h"
-#include "link/usb_com.h"
+#include "effects/EffectsDialogTesting.h"
 #include "pages/effects/AuxDialog.h"
 #include "shell/CWidgetDevice.h"
 #include "support/EmulatorFixture.h"
@@ -25,7 +22,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <memory>
 #include <set>
 
@@ -262,50 +258,29 @@ private:
     void setFocusedValue(QAbstractSpinBox *box, const QString &text);
     void end(QAbstractSpinBox *box, Ending ending, int view);
 
-    std::unique_ptr<EmulatorFixture> m_emulator;
+    std::unique_ptr<EffectsDialogBench> m_bench;
     CWidgetDevice *m_host = nullptr;
     AuxDialog *m_dialog = nullptr;
 };
 
 void tst_TypedValues::initTestCase()
 {
-    Q_INIT_RESOURCE(orvex);
-    m_emulator = std::make_unique<EmulatorFixture>();
-    qputenv(SerialPortTable::ENVIRONMENT_VARIABLE, "");
-    programImage.fill(0);
+    // The page host with every page, and the effects dialog beside it, both shown.
+    m_bench = std::make_unique<EffectsDialogBench>();
     programImage[ImageOffset::MANUAL_MODE] = 1;
-    appObject = new CNOVARIK;
-    model()->setChineseUi(false);
-    appObject->m_protocol->setLinkMode(LINK_USB);
-    m_host = new CWidgetDevice;
-    recordPagePointers(m_host);
+    m_host = m_bench->host();
     m_host->resize(1120, 760);
     m_host->show();
-    m_dialog = new AuxDialog(m_host);
-    m_dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_host));
-    QVERIFY(QTest::qWaitForWindowExposed(m_dialog));
-
-    QVERIFY(appObject->m_usb->open());
-    appObject->m_usbLinkLost = 0;
-    model()->connect();
-    QVERIFY(QTest::qWaitFor([this] { return model()->isOnline() == 1; }, 5000));
+    QVERIFY(m_bench->openDialog());
+    m_dialog = m_bench->dialog();
+    QVERIFY(m_bench->goOnline());
     passes();
 }
 
 void tst_TypedValues::cleanupTestCase()
 {
-    delete m_host;
-    m_host = nullptr;
-    pageFormToolButton = nullptr;
-    pageFormChTool = nullptr;
-    pageFormDeviceSetup = nullptr;
-    pageFormProg = nullptr;
-    pageFormSystemSetup = nullptr;
-    delete appObject;
-    appObject = nullptr;
-    QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
-    m_emulator.reset();
+    m_bench.reset();
 }
 
 void tst_TypedValues::showView(int view)
