@@ -5,6 +5,7 @@
 #include "app/PagePointers.h"
 #include "app/SingleInstance.h"
 #include "app/Skin.h"
+#include "app/ToolkitLanguage.h"
 #include "app/UiText.h"
 #include "device/IDEVICE.h"
 #include "device/PageEvents.h"
@@ -35,6 +36,8 @@ int ORVEX_EDITOR_MAIN(int argc, char *argv[])
     device->setChineseUi(AppSettings::readChineseUi());
 
     auto *app = new QApplication(argc, argv);
+    // Before the first box, whose buttons are Qt's.
+    applyToolkitLanguage(device->isChineseUi());
     installFontSubstitutions();
     installGuiNoticeHandler();
 

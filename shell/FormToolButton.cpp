@@ -4,6 +4,7 @@
 #include "app/CNOVARIK.h"
 #include "app/DelayMs.h"
 #include "app/PagePointers.h"
+#include "app/ToolkitLanguage.h"
 #include "device/IDEVICE.h"
 #include "device/PageEvents.h"
 #include "link/CDeviceSearcher.h"
@@ -218,6 +219,7 @@ void FormToolButton::on_btnlanguage_clicked()
     IDEVICE *device = appObject->m_device;
     const bool chinese = !device->isChineseUi();
     device->setChineseUi(chinese);
+    applyToolkitLanguage(chinese);
     ui->btnlanguage->setText(chinese ? QStringLiteral("English") : QStringLiteral("中文"));
 
     device->notifyRefresh(EV_LANGUAGE_CHANGED, chinese ? 1 : 0, 0);
@@ -768,7 +770,11 @@ QAction *FormToolButton::otherTransportAction(Link link) const
 
 void FormToolButton::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    // Qt's translation comes and goes with the language switch; the form's own texts it
+    // brings back are replaced by the program's for the language shown.
+    if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
+        applyLanguageTexts();
+    }
     QWidget::changeEvent(event);
 }

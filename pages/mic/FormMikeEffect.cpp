@@ -187,8 +187,12 @@ void FormMikeEffect::onTimeOut()
 void FormMikeEffect::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
+    // Qt's translation comes and goes with the language switch; the form's own texts it
+    // brings back are replaced by the page's for the language shown.
+    if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
+        retranslate();
+    }
 }
 
 unsigned char &FormMikeEffect::member(Value value)

@@ -1,6 +1,7 @@
 #include "app/AppSettings.h"
 #include "app/CNOVARIK.h"
 #include "app/PagePointers.h"
+#include "app/ToolkitLanguage.h"
 #include "device/IDEVICE.h"
 #include "device/PageEvents.h"
 #include "link/CRemoteDevice.h"
@@ -18,6 +19,7 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QtTest>
@@ -34,6 +36,12 @@ public:
 public slots:
     void open(const QUrl &url) { opened.append(url); }
 };
+
+QString okButtonText()
+{
+    QMessageBox box(QMessageBox::Information, QStringLiteral("t"), QStringLiteral("x"), QMessageBox::Ok);
+    return box.button(QMessageBox::Ok)->text();
+}
 
 QString storedLanguage()
 {
@@ -141,6 +149,28 @@ private slots:
         QCOMPARE(statusText(), QStringLiteral("  Offline"));
         QCOMPARE(storedLanguage(), QStringLiteral("en"));
         QVERIFY(!AppSettings::readChineseUi());
+    }
+
+    // Qt's own texts come along with the switch, and the pages keep their own texts when
+    // Qt's translation comes and goes (the toolkit then has every window re-apply its
+    // form's texts).
+    void languageSwitchBringsQtsOwnTexts()
+    {
+        applyToolkitLanguage(false);
+        buildWindow(false);
+        auto *effectRatio = m_window->findChild<QLabel *>(QStringLiteral("label_effect"));
+        QVERIFY(effectRatio);
+        QCOMPARE(okButtonText(), QStringLiteral("OK"));
+        for (const bool chinese : {true, false, true, false}) {
+            button("btnlanguage")->click();
+            // The pages' tick may come before the windows hear of the new translation.
+            device()->notifyTimeOut();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+            QCOMPARE(okButtonText(), chinese ? QStringLiteral("确定") : QStringLiteral("OK"));
+            QCOMPARE(button("btnFile")->text(), chinese ? QStringLiteral("设备设置") : QStringLiteral("Device"));
+            QCOMPARE(button("btnabout")->text(), chinese ? QStringLiteral("关于") : QStringLiteral("About"));
+            QCOMPARE(effectRatio->text(), chinese ? QStringLiteral("效果比例") : QStringLiteral("Ratio"));
+        }
     }
 
     void languageSwitchWhileOnlineShowsTheLinkIsUp()
