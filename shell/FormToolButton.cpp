@@ -18,6 +18,7 @@
 #include "pages/setup/FormSystemSetup.h"
 #include "shell/CWidgetStatus.h"
 #include "shell/DialogAbout.h"
+#include "shell/HelpDocument.h"
 #include "ui_FormToolButton.h"
 
 #include <QAction>
@@ -286,7 +287,7 @@ void FormToolButton::on_btnabout_help_clicked()
 void FormToolButton::on_btnhelp_help_clicked()
 {
     const QString document = m_chineseUi ? QStringLiteral("/Help.chm") : QStringLiteral("/Help_En.chm");
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + document));
+    openHelpDocument(this, QCoreApplication::applicationDirPath() + document, m_chineseUi != 0);
 }
 
 void FormToolButton::onRefresh(int cmd, int arg1, int arg2)

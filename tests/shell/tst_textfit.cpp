@@ -12,6 +12,7 @@
 #include "shell/CMainWindow.h"
 #include "shell/CWidgetDevice.h"
 #include "shell/FormChTool.h"
+#include "shell/FormToolButton.h"
 #include "shell/IDISPWIDGET.h"
 #include "support/DialogCloser.h"
 #include "support/EditorFixture.h"
@@ -183,6 +184,11 @@ void tst_TextFit::everyTextFitsAndReads()
         box.exec();
     }
     QCOMPARE(closer.seenOf(QStringLiteral("QMessageBox")).size() - boxesBefore, askers.size());
+
+    // The box that names a help document missing beside the program (none lies beside
+    // the tests), with the path of this machine's build.
+    pageFormToolButton->on_btnhelp_help_clicked();
+    QCOMPARE(closer.seenOf(QStringLiteral("QMessageBox")).size() - boxesBefore, askers.size() + 1);
 
     // The dialogs the host opens from the keyboard, and every other dialog built so far.
     CWidgetDevice *host = window->widget;

@@ -11,6 +11,7 @@
 #include "shell/CWidgetDevice.h"
 #include "shell/CWidgetStatus.h"
 #include "shell/FormToolButton.h"
+#include "shell/HelpDocument.h"
 #include "support/AppFixture.h"
 #include "support/DialogCloser.h"
 #include "support/EmulatorFixture.h"
@@ -22,6 +23,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -320,26 +322,58 @@ private slots:
         EmulatorFixture::hid().plugIn();
     }
 
-    void helpOpensTheDocumentOfTheLanguage_data()
+    // No help document lies beside the test programs: the box names the one looked for.
+    void missingHelpDocumentIsNamed_data()
     {
         QTest::addColumn<bool>("chinese");
         QTest::addColumn<QString>("document");
-        QTest::newRow("English") << false << "/Help_En.chm";
-        QTest::newRow("Chinese") << true << "/Help.chm";
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("English") << false << "/Help_En.chm"
+                                 << "Help"
+                                 << "The help file was not found:";
+        QTest::newRow("Chinese") << true << "/Help.chm"
+                                 << "帮助"
+                                 << "没有找到帮助文件：";
     }
 
-    void helpOpensTheDocumentOfTheLanguage()
+    void missingHelpDocumentIsNamed()
     {
         QFETCH(bool, chinese);
         QFETCH(QString, document);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        const QString path = QCoreApplication::applicationDirPath() + document;
+        QVERIFY(!QFile::exists(path));
         buildWindow(chinese);
         UrlRecorder recorder;
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
+        DialogCloser closer;
         const QList<QAction *> actions = button("btnabout")->menu()->actions();
         QCOMPARE(actions.at(0)->text(), chinese ? QStringLiteral("帮助") : QStringLiteral("Help"));
         actions.at(0)->trigger();
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-        QCOMPARE(recorder.opened, QList<QUrl>{QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + document)});
+        QCOMPARE(recorder.opened, QList<QUrl>{});
+        QCOMPARE(closer.count(), 1);
+        QCOMPARE(closer.seen().at(0).title, title);
+        QCOMPARE(closer.seen().at(0).text, text + QLatin1Char('\n') + path);
+    }
+
+    void presentHelpDocumentIsOpened()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Help_En.chm"));
+        QFile document(path);
+        QVERIFY(document.open(QIODevice::WriteOnly));
+        document.close();
+        UrlRecorder recorder;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
+        DialogCloser closer;
+        QWidget parent;
+        openHelpDocument(&parent, path, false);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        QCOMPARE(recorder.opened, QList<QUrl>{QUrl::fromLocalFile(path)});
+        QCOMPARE(closer.count(), 0);
     }
 
     void aboutActionRunsTheAboutBox()
