@@ -9,7 +9,9 @@ using namespace SpinBoxText;
 
 CCOMP_RELEASESpinBox::CCOMP_RELEASESpinBox(QWidget *parent)
     : QSpinBoxCliced(parent),
-      validator(new QRegularExpressionValidator(QRegularExpression(R"(([0-9]+\.)?[0-9]*[0-9]*[0-9]*(s)?)"), this))
+      // The forms show the unit as "S": the pattern takes it as well as "s", or no typed
+      // text would ever be accepted.
+      validator(new QRegularExpressionValidator(QRegularExpression(R"(([0-9]+\.)?[0-9]*[0-9]*[0-9]*(s|S)?)"), this))
 {
 }
 
@@ -23,7 +25,7 @@ int CCOMP_RELEASESpinBox::valueFromText(const QString &text) const
     if (!parseMatch(validator->regularExpression(), text).hasMatch())
         return value();
     QString number = text;
-    number.remove(QRegularExpression(QStringLiteral("[s]")));
+    number.remove(QRegularExpression(QStringLiteral("[sS]")));
     const double seconds = readNumber(number);
     for (int i = 0; i < TIME_TABLE_SIZE; ++i)
         if (releaseTimeTable[i] >= seconds)

@@ -114,6 +114,8 @@ private slots:
                                    << "s" << 0 << 0 << 127;
         QTest::newRow("release bare") << "CCOMP_RELEASESpinBox"
                                       << "" << 0 << 0 << 127;
+        QTest::newRow("release S, as the forms show it") << "CCOMP_RELEASESpinBox"
+                                                         << "S" << 0 << 0 << 127;
         QTest::newRow("hex") << "CHEXSpinBox"
                              << "" << 0 << 0 << 255;
         QTest::newRow("gain dB") << "COKGainSpinBox"
@@ -250,6 +252,9 @@ private slots:
         QTest::newRow("release with unit") << "CCOMP_RELEASESpinBox"
                                            << "s"
                                            << "0.010s" << A;
+        QTest::newRow("release with the forms' unit") << "CCOMP_RELEASESpinBox"
+                                                      << "S"
+                                                      << "0.010S" << A;
         QTest::newRow("release in ms") << "CCOMP_RELEASESpinBox"
                                        << "s"
                                        << "5ms" << X;
@@ -328,6 +333,7 @@ private slots:
         QTest::newRow("attack first at or above") << "CCOMP_ATTACKSpinBox" << 0 << "1.1" << 61;
         QTest::newRow("attack above all") << "CCOMP_ATTACKSpinBox" << 0 << "200" << 128;
         QTest::newRow("release first at or above") << "CCOMP_RELEASESpinBox" << 0 << "0.0105s" << 1;
+        QTest::newRow("release with the forms' unit") << "CCOMP_RELEASESpinBox" << 0 << "0.0105S" << 1;
         QTest::newRow("release above all") << "CCOMP_RELEASESpinBox" << 0 << "6" << 128;
         QTest::newRow("hex") << "CHEXSpinBox" << 0 << "0A" << 10;
         QTest::newRow("hex lower case") << "CHEXSpinBox" << 0 << "ff" << 255;

@@ -116,13 +116,6 @@ const std::set<QString> kKeptNotSent = {
     QStringLiteral("FormDeviceSetup.spinbox_surr_peq_gain_3"),
 };
 
-// Boxes whose own pattern refuses every typed text: their suffix "S" is not the "s" the
-// release time pattern takes, so no keystroke is accepted.
-const std::set<QString> kRefusesTyping = {
-    QStringLiteral("AuxDialog.spinBox_mus7"),   QStringLiteral("AuxDialog.spinBox_mus8"),
-    QStringLiteral("AuxDialog.spinBox_main13"), QStringLiteral("AuxDialog.spinBox_main14"),
-    QStringLiteral("AuxDialog.spinBox_surr17"), QStringLiteral("AuxDialog.spinBox_surr18"),
-};
 
 // The pages and dialogs a box can belong to.
 const QStringList kPageClasses = {
@@ -418,7 +411,7 @@ void tst_TypedValues::typedValueReachesTheDeviceOnce_data()
         showView(view);
         for (QAbstractSpinBox *box : editableBoxes(view)) {
             const QString key = pageKey(box);
-            if (kRefusesTyping.count(key) || !covered.insert(key).second)
+            if (!covered.insert(key).second)
                 continue;
             for (const auto &[name, ending] : {std::pair{"Return", Ending::Return}, std::pair{"Tab", Ending::Tab},
                                                std::pair{"click elsewhere", Ending::Click}})
