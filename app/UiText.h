@@ -8,3 +8,9 @@ inline QString uiText(bool chinese, const char *english, const char *chineseText
 {
     return QString::fromUtf8(chinese ? chineseText : english);
 }
+
+// What a button that sends to the device answers while the device is not connected.
+inline QString notConnectedText(bool chinese)
+{
+    return uiText(chinese, "The device is not connected; nothing was sent.", "设备未连接，未发送。");
+}

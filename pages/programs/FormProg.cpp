@@ -268,9 +268,8 @@ void FormProg::setProgramListRow(unsigned char program, unsigned char flag, cons
 void FormProg::onTimeOut()
 {
     IDEVICE *device = appObject->m_device;
-    const bool online = device->isOnline() >= 1;
-    ui->btn_allsavefile->setEnabled(online);
-    ui->btn_allopenfile->setEnabled(online);
+    // "Save All Files" stays enabled: offline it says that the device is not connected.
+    ui->btn_allopenfile->setEnabled(device->isOnline() >= 1);
     ui->btn_delete_all->show();
 
     const bool stored = programFlags[selectedProgram()] != 0;
@@ -446,6 +445,12 @@ void FormProg::warnDataError()
                          QMessageBox::Ok);
 }
 
+void FormProg::warnOffline()
+{
+    const bool chinese = appObject->m_device->isChineseUi();
+    QMessageBox::warning(this, uiText(chinese, "Save", "保存"), notConnectedText(chinese), QMessageBox::Ok);
+}
+
 void FormProg::on_btnclose_clicked()
 {
     hide();
@@ -454,8 +459,12 @@ void FormProg::on_btnclose_clicked()
 void FormProg::on_btn_save_clicked()
 {
     IDEVICE *device = appObject->m_device;
-    if (device->isOnline() < 1 || procedureRunning)
+    if (procedureRunning)
         return;
+    if (device->isOnline() < 1) {
+        warnOffline();
+        return;
+    }
     procedureRunning = true;
     const int program = selectedProgram();
 
@@ -463,7 +472,10 @@ void FormProg::on_btn_save_clicked()
     dialog.setText(programNames[program]);
     dialog.retranslate(chineseUi);
     dialog.exec();
-    if (dialog.resultCode == DialogInputStr::RESULT_OK) {
+    // The link may have gone while the name was typed.
+    if (dialog.resultCode == DialogInputStr::RESULT_OK && device->isOnline() < 1) {
+        warnOffline();
+    } else if (dialog.resultCode == DialogInputStr::RESULT_OK) {
         const QByteArray name = deviceProgramName(dialog.enteredText);
         device->saveProgram(static_cast<unsigned char>(program), name.constData());
         delayMs(SAVE_SETTLE_MS);
@@ -618,8 +630,12 @@ void FormProg::on_btn_allsavefile_clicked()
     FormSystemSetup *setup = pageFormSystemSetup;
     // Without the system setup page there are no tables to save: a file with zeros in
     // their place would overwrite the device's tables when downloaded.
-    if (device->isOnline() < 1 || procedureRunning || !setup)
+    if (procedureRunning || !setup)
         return;
+    if (device->isOnline() < 1) {
+        warnOffline();
+        return;
+    }
     procedureRunning = true;
     const bool chinese = device->isChineseUi();
     const QString path =

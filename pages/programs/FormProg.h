@@ -106,6 +106,7 @@ private:
     void prepareProgress(const QString &label, const QString &title);
     bool askToDelete(const char *english, const char *chinese);
     void warnDataError();
+    void warnOffline();
     void warnReadError();
     void warnNotWritten(const QStringList &items);
 

@@ -218,9 +218,7 @@ void Dialogsec::showVerdict()
 void Dialogsec::warnOffline()
 {
     const bool chinese = appObject->m_device->isChineseUi();
-    QMessageBox::warning(this, QString::fromUtf8(LOGO_TITLE),
-                         uiText(chinese, "The device is not connected; nothing was sent.", "设备未连接，未发送。"),
-                         QMessageBox::Ok);
+    QMessageBox::warning(this, QString::fromUtf8(LOGO_TITLE), notConnectedText(chinese), QMessageBox::Ok);
 }
 
 void Dialogsec::on_btnfileopen_clicked()

@@ -578,10 +578,7 @@ void FormSystemSetup::writeTable(CodeTableKind kind)
     IDEVICE *device = appObject->m_device;
     // Offline the command layer drops the write: saying it was done would be false.
     if (device->isOnline() < 1) {
-        QMessageBox::warning(
-            this, writeTitle(kind),
-            uiText(inChinese(), "The device is not connected; nothing was sent.", "设备未连接，未发送。"),
-            QMessageBox::Ok);
+        QMessageBox::warning(this, writeTitle(kind), notConnectedText(inChinese()), QMessageBox::Ok);
         return;
     }
     ++m_pendingWrites[kindIndex(kind)];

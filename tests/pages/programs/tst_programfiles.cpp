@@ -5,6 +5,7 @@
 #include "app/Fonts.h"
 #include "app/PagePointers.h"
 #include "app/Skin.h"
+#include "device/CLocalDevice.h"
 #include "device/IDEVICE.h"
 #include "device/ParameterText.h"
 #include "device/ProgramImage.h"
@@ -649,8 +650,11 @@ void ProgramFilesTest::messagesFitAndRead()
     QVERIFY(writeWholeFile(path, ir + rs232 + QByteArray(2688 * 15, '\0')));
     chooseFile(path);
     button("btn_allopenfile")->click();
+    // Saving while the device is away.
+    m_editor->localModel()->setOnline(0);
+    button("btn_save")->click();
 
-    QCOMPARE(messages().size(), 1);
+    QCOMPARE(messages().size(), 2);
     for (const QString &failure : check.failures())
         qWarning().noquote() << failure;
     QVERIFY(check.measured() > 0);

@@ -77,6 +77,9 @@ private slots:
     void panelLockCoversTheButtons();
     void closeButtonHidesThePage();
     void listButtonsDoNothingOffline();
+    void savesSayTheDeviceIsNotConnected_data();
+    void savesSayTheDeviceIsNotConnected();
+    void saveSaysSoWhenTheLinkGoesWhileANameIsTyped();
 
     void nameDialogTexts();
     void nameDialogOkPadsTheName();
@@ -222,8 +225,9 @@ void ProgramPageTest::tickFollowsTheLink()
     QVERIFY(child<QPushButton>("btn_allopenfile")->isEnabled());
     m_editor->localModel()->setOnline(0);
     m_editor->model()->notifyTimeOut();
-    QVERIFY(!child<QPushButton>("btn_allsavefile")->isEnabled());
     QVERIFY(!child<QPushButton>("btn_allopenfile")->isEnabled());
+    // Offline it says so when pressed.
+    QVERIFY(child<QPushButton>("btn_allsavefile")->isEnabled());
     QVERIFY(child<QPushButton>("btn_save")->isEnabled());
 }
 
@@ -296,13 +300,61 @@ void ProgramPageTest::listButtonsDoNothingOffline()
 {
     receiveNameRecord(1, 1, "KTV");
     DialogCloser closer;
-    for (const char *button : {"btn_save", "btn_ref", "btn_reload", "btn_deleta_a", "btn_delete_all"})
+    for (const char *button : {"btn_ref", "btn_reload", "btn_deleta_a", "btn_delete_all"})
         child<QPushButton>(button)->click();
     QTest::qWait(100);
     QCOMPARE(closer.count(), 0);
     QCOMPARE(m_editor->model()->busyState(), 0);
     QVERIFY(!page()->readProgramFromDevice(0));
     QVERIFY(!page()->writeProgramToDevice(ProgramImage{}, 1));
+}
+
+void ProgramPageTest::savesSayTheDeviceIsNotConnected_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("chinese");
+    QTest::addColumn<QString>("box");
+    const QString english = QStringLiteral("Save|The device is not connected; nothing was sent.");
+    const QString chinese = QString::fromUtf8("保存|设备未连接，未发送。");
+    QTest::newRow("Save") << "btn_save" << false << english;
+    QTest::newRow("Save All Files") << "btn_allsavefile" << false << english;
+    QTest::newRow("存储程式") << "btn_save" << true << chinese;
+    QTest::newRow("另存所有文件") << "btn_allsavefile" << true << chinese;
+}
+
+void ProgramPageTest::savesSayTheDeviceIsNotConnected()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, chinese);
+    QFETCH(QString, box);
+    receiveNameRecord(1, 1, "KTV");
+    m_editor->model()->setChineseUi(chinese);
+    m_editor->model()->notifyTimeOut();
+    DialogCloser closer;
+    child<QPushButton>(button.toLatin1().constData())->click();
+    // Told at once, without asking for a name or a file first.
+    QCOMPARE(closer.count(), 1);
+    const DialogCloser::Seen seen = closer.seen().first();
+    QCOMPARE(seen.className, QStringLiteral("QMessageBox"));
+    QCOMPARE(seen.title + QLatin1Char('|') + seen.text, box);
+    QCOMPARE(m_editor->model()->busyState(), 0);
+    QCOMPARE(m_editor->device().receivedCount(), 0);
+}
+
+void ProgramPageTest::saveSaysSoWhenTheLinkGoesWhileANameIsTyped()
+{
+    receiveNameRecord(1, 1, "KTV");
+    m_editor->localModel()->setOnline(1);
+    DialogCloser closer;
+    closer.answerNext(QStringLiteral("DialogInputStr"), [this](QDialog *dialog) {
+        QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit")), QStringLiteral("Party"));
+        m_editor->localModel()->setOnline(0);
+        dialog->findChild<QPushButton *>(QStringLiteral("pushButton"))->click();
+    });
+    child<QPushButton>("btn_save")->click();
+    QCOMPARE(closer.count(), 2);
+    QCOMPARE(closer.seen().at(1).text, QStringLiteral("The device is not connected; nothing was sent."));
+    QCOMPARE(m_editor->device().receivedCount(), 0);
 }
 
 void ProgramPageTest::nameDialogTexts()
