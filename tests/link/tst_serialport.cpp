@@ -67,6 +67,7 @@ private slots:
     void readingWithNothingReceivedReturnsAtOnce();
     void flushInputDropsWhatWaits();
     void vanishedLineFailsWrites();
+    void vanishedLineIsNotReachedThroughALaterLine();
 
 private:
     std::unique_ptr<EmulatorFixture> m_emulator;
@@ -273,6 +274,25 @@ void tst_serialport::flushInputDropsWhatWaits()
     port.flushInput();
     unsigned char byte;
     QVERIFY(!port.readByte(&byte));
+}
+
+void tst_serialport::vanishedLineIsNotReachedThroughALaterLine()
+{
+    QVERIFY(m_emulator->startSerial({Port::Device}));
+    CWinSerialPort port;
+    port.setPort(1);
+    QVERIFY(port.open());
+    m_emulator->serialLine(1)->unplug();
+    // Closed, the pseudo-terminal is free for whoever asks next: here a line that another
+    // test running beside this one would start.
+    port.close();
+    devsim::DeviceEmulator other;
+    devsim::PtyDeviceServer later(&other);
+    QVERIFY(later.start());
+    QVERIFY(!port.open());
+    QVERIFY(!port.writeByte(0x11));
+    QTest::qWait(50);
+    QCOMPARE(later.receivedBytes(), QByteArray());
 }
 
 void tst_serialport::vanishedLineFailsWrites()

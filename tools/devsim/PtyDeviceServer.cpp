@@ -2,6 +2,9 @@
 
 #include "DeviceEmulator.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -15,6 +18,7 @@ namespace devsim {
 namespace {
 
 const QByteArray REQUEST_START = QByteArray::fromHex("112233A301");
+const char *const LINK_NAME = "/tty";
 // 10 bit times at 38400 baud.
 constexpr auto BYTE_TIME = std::chrono::microseconds(260);
 // A frame whose bytes stop coming for this long is dropped, like a device that times out
@@ -60,7 +64,18 @@ bool PtyDeviceServer::start()
         cfsetospeed(&tio, B38400);
         tcsetattr(m_master, TCSANOW, &tio);
     }
-    m_slavePath = QString::fromLocal8Bit(name);
+    QByteArray folder = QFile::encodeName(QDir::tempPath()) + "/orvex-line-XXXXXX";
+    if (!mkdtemp(folder.data())) {
+        closeMaster();
+        return false;
+    }
+    m_linkFolder = folder;
+    const QByteArray link = folder + LINK_NAME;
+    if (symlink(name, link.constData()) != 0) {
+        closeMaster();
+        return false;
+    }
+    m_slavePath = QFile::decodeName(link);
     m_stop = false;
     m_thread = std::thread([this] { serve(); });
     return true;
@@ -77,6 +92,12 @@ void PtyDeviceServer::stop()
 void PtyDeviceServer::closeMaster()
 {
     std::lock_guard lock(m_writeLock);
+    // The name goes first: once the master is closed the number may be another line's.
+    if (!m_linkFolder.isEmpty()) {
+        ::unlink((m_linkFolder + LINK_NAME).constData());
+        ::rmdir(m_linkFolder.constData());
+        m_linkFolder.clear();
+    }
     if (m_master >= 0)
         ::close(m_master);
     m_master = -1;

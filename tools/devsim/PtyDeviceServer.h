@@ -28,6 +28,10 @@ public:
     // Opens the pseudo-terminal and starts serving; false when none can be had.
     bool start();
     void stop();
+    // The name the host opens the line by: a link to the slave side that lives as long as
+    // the line. The kernel hands a freed pseudo-terminal's number to the next process that
+    // asks for one, so a host reopening a vanished line by that number would reach a line
+    // of another program (another test running beside this one) and read its replies.
     QString slavePath() const { return m_slavePath; }
 
     // The line goes away: the master side is closed, the host's reads and writes fail and
@@ -54,6 +58,8 @@ private:
     bool m_paced;
     int m_master = -1;
     QString m_slavePath;
+    // The private folder holding the link named by m_slavePath.
+    QByteArray m_linkFolder;
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_unplugged{false};
