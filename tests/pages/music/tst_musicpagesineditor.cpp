@@ -304,7 +304,7 @@ void tst_MusicPagesInEditor::maximumSliderGoesThroughTheDeviceSetup()
 }
 
 // Every byte these pages read from a program holds 255: the connect shows each control
-// within its range, the pitch keeps its step, and showing it sends the device nothing.
+// within its range, the pitch list shows no step, and showing it sends the device nothing.
 void tst_MusicPagesInEditor::programOfBytesAt255LoadsSafely()
 {
     EditorFixture editor(EditorFixture::Transport::Usb);
@@ -321,8 +321,9 @@ void tst_MusicPagesInEditor::programOfBytesAt255LoadsSafely()
 
     auto *input = editor.window()->findChild<FormMainParams *>(QStringLiteral("formmainparams"));
     QVERIFY(input);
-    QCOMPARE(child<QSlider>(input, "vol_mus_Slider_2")->value(), 12);
-    QCOMPARE(child<QComboBox>(input, "combobox_noisegate_2")->currentIndex(), 12);
+    // No pitch step is named by byte 255: the list shows none, the slider its end.
+    QCOMPARE(child<QSlider>(input, "vol_mus_Slider_2")->value(), 14);
+    QCOMPARE(child<QComboBox>(input, "combobox_noisegate_2")->currentIndex(), -1);
     QCOMPARE(child<QComboBox>(input, "comboBox_music_line_input_select")->currentIndex(), 2);
     QCOMPARE(child<QSpinBox>(input, "spinbox_music_check_time")->value(), 120);
     QCOMPARE(child<QSpinBox>(input, "spinbox_music_check_threshold")->value(), 0);
