@@ -64,6 +64,7 @@ bool PtyDeviceServer::start()
         cfsetospeed(&tio, B38400);
         tcsetattr(m_master, TCSANOW, &tio);
     }
+    m_terminalPath = QString::fromLocal8Bit(name);
     QByteArray folder = QFile::encodeName(QDir::tempPath()) + "/orvex-line-XXXXXX";
     if (!mkdtemp(folder.data())) {
         closeMaster();

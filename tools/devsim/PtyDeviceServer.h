@@ -33,6 +33,8 @@ public:
     // asks for one, so a host reopening a vanished line by that number would reach a line
     // of another program (another test running beside this one) and read its replies.
     QString slavePath() const { return m_slavePath; }
+    // The pseudo-terminal's own slave device, for a person who starts the emulator by hand.
+    QString terminalPath() const { return m_terminalPath; }
 
     // The line goes away: the master side is closed, the host's reads and writes fail and
     // the slave path no longer opens.
@@ -58,6 +60,7 @@ private:
     bool m_paced;
     int m_master = -1;
     QString m_slavePath;
+    QString m_terminalPath;
     // The private folder holding the link named by m_slavePath.
     QByteArray m_linkFolder;
     std::thread m_thread;

@@ -61,7 +61,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "devsim: no pseudo-terminal available\n");
         return 1;
     }
-    std::printf("%s\n", server.slavePath().toLocal8Bit().constData());
+    std::printf("%s\n", server.terminalPath().toLocal8Bit().constData());
     std::fflush(stdout);
 
     int signal = 0;
