@@ -93,6 +93,7 @@ constexpr int kRoutingSendOrder[] = {0, 3, 1, 4, 2, 5, 6, 7, 10, 8, 11, 9, 12};
 // follow seven bytes later.
 constexpr int kBlockRoutingFields[] = {0, 1, 2, 6, 7, 8, 9};
 constexpr int ECHO_BLOCK_ROUTING = 4;
+constexpr int ECHO_BLOCK_PREDELAY = 18;
 
 // Slider (or list) and spin box of each routing field, echo 1 then echo 2. Phases are lists.
 struct RoutingControls
@@ -734,9 +735,11 @@ void loadValue(PendingValue &value, int offset, int width = 1)
     value.value = width == 2 ? imageWord(programImage, offset) : programImage[offset];
 }
 
-void overlay(PendingValue &value, int blockValue)
+// A block value replaces the member; opening the dialog keeps an edit still waiting to be
+// sent, which is newer than the device's last answer.
+void takeBlockValue(PendingValue &value, int blockValue, bool keepPending)
 {
-    if (value.pending == 0)
+    if (!keepPending || value.pending == 0)
         value.value = blockValue;
 }
 
@@ -806,46 +809,43 @@ void AuxDialog::loadFromImage()
     // The device's last answer to a mode change holds values the image does not.
     const EffectBlock block = device()->effectBlock();
     if (block[0] == ECHO_BLOCK_TAG)
-        overlayEchoBlock(block);
+        takeEchoBlock(block, true);
     else if (block[0] == REVERB_BLOCK_TAG)
-        overlayReverbBlock(block, true);
+        takeReverbBlock(block, true);
 
     showAllValues();
     qDebug().noquote() << "spionx:" << programImage[Byte::REVERB_WARMTH];
 }
 
-void AuxDialog::overlayEchoBlock(const EffectBlock &block)
+void AuxDialog::takeEchoBlock(const EffectBlock &block, bool opening)
 {
     for (int i = 0; i < static_cast<int>(std::size(kBlockRoutingFields)); ++i) {
         const int field = kBlockRoutingFields[i];
-        overlay(m_echoRouting[0][field], block[ECHO_BLOCK_ROUTING + i]);
-        overlay(m_echoRouting[1][field], block[ECHO_BLOCK_ROUTING + 7 + i]);
+        takeBlockValue(m_echoRouting[0][field], block[ECHO_BLOCK_ROUTING + i], opening);
+        takeBlockValue(m_echoRouting[1][field], block[ECHO_BLOCK_ROUTING + 7 + i], opening);
     }
-    overlay(m_echo2Delay, block[1]);
-    overlay(m_echo2Depth, block[2]);
-    overlay(m_echoToReverb, block[3]);
+    // Opening the dialog takes the echo 2 pre-delay from the image, not from the block.
+    if (!opening)
+        m_echo2Predelay.value = block[ECHO_BLOCK_PREDELAY];
+    takeBlockValue(m_echo2Delay, block[1], opening);
+    takeBlockValue(m_echo2Depth, block[2], opening);
+    takeBlockValue(m_echoToReverb, block[3], opening);
 }
 
-void AuxDialog::overlayReverbBlock(const EffectBlock &block, bool keepPending)
+void AuxDialog::takeReverbBlock(const EffectBlock &block, bool opening)
 {
-    const auto set = [keepPending](PendingValue &value, int blockValue) {
-        if (keepPending)
-            overlay(value, blockValue);
-        else
-            value.value = blockValue;
-    };
-    set(m_reverbPredelay, block[1]);
-    set(m_reverbTime, block[2]);
-    set(m_reverbPreHighPass, block[3]);
-    set(m_reverbToneGain, block[4]);
-    set(m_reverbToneFreq, block[5]);
-    set(m_reverbDamping, block[6]);
-    set(m_reverbPreLowPass, block[7]);
-    set(m_reverbDiffusion, block[8]);
-    set(m_reverbRoomSize, block[9]);
-    set(m_reverbBalance, block[10] | (block[11] << 8));
-    set(m_reverbWarmth, block[12]);
-    set(m_reverbSpeed, block[13]);
+    takeBlockValue(m_reverbPredelay, block[1], opening);
+    takeBlockValue(m_reverbTime, block[2], opening);
+    takeBlockValue(m_reverbPreHighPass, block[3], opening);
+    takeBlockValue(m_reverbToneGain, block[4], opening);
+    takeBlockValue(m_reverbToneFreq, block[5], opening);
+    takeBlockValue(m_reverbDamping, block[6], opening);
+    takeBlockValue(m_reverbPreLowPass, block[7], opening);
+    takeBlockValue(m_reverbDiffusion, block[8], opening);
+    takeBlockValue(m_reverbRoomSize, block[9], opening);
+    takeBlockValue(m_reverbBalance, block[10] | (block[11] << 8), opening);
+    takeBlockValue(m_reverbWarmth, block[12], opening);
+    takeBlockValue(m_reverbSpeed, block[13], opening);
 }
 
 void AuxDialog::showAllValues()
@@ -877,21 +877,12 @@ void AuxDialog::loadLinkFlags()
 
 void AuxDialog::applyEchoReadBack()
 {
-    const EffectBlock block = device()->effectBlock();
-    for (int i = 0; i < static_cast<int>(std::size(kBlockRoutingFields)); ++i) {
-        const int field = kBlockRoutingFields[i];
-        m_echoRouting[0][field].value = block[ECHO_BLOCK_ROUTING + i];
-        m_echoRouting[1][field].value = block[ECHO_BLOCK_ROUTING + 7 + i];
-    }
-    m_echo2Predelay.value = block[18];
-    m_echo2Delay.value = block[1];
-    m_echo2Depth.value = block[2];
-    m_echoToReverb.value = block[3];
+    takeEchoBlock(device()->effectBlock(), false);
     // The routing bytes are written when the values are next sent.
-    programImage[Byte::ECHO2_DELAY] = block[1];
-    programImage[Byte::ECHO2_DEPTH] = block[2];
-    programImage[Byte::ECHO_TO_REVERB] = block[3];
-    programImage[Byte::ECHO2_PREDELAY] = block[18];
+    programImage[Byte::ECHO2_DELAY] = static_cast<std::uint8_t>(m_echo2Delay.value);
+    programImage[Byte::ECHO2_DEPTH] = static_cast<std::uint8_t>(m_echo2Depth.value);
+    programImage[Byte::ECHO_TO_REVERB] = static_cast<std::uint8_t>(m_echoToReverb.value);
+    programImage[Byte::ECHO2_PREDELAY] = static_cast<std::uint8_t>(m_echo2Predelay.value);
 
     showValue(m_echo2DelayBinding);
     showValue(m_echo2DepthBinding);
@@ -906,7 +897,7 @@ void AuxDialog::applyEchoReadBack()
 
 void AuxDialog::applyReverbReadBack()
 {
-    overlayReverbBlock(device()->effectBlock(), false);
+    takeReverbBlock(device()->effectBlock(), false);
     programImage[Byte::REVERB_PREDELAY] = static_cast<std::uint8_t>(m_reverbPredelay.value);
     programImage[Byte::REVERB_TIME] = static_cast<std::uint8_t>(m_reverbTime.value);
     programImage[Byte::REVERB_WARMTH] = static_cast<std::uint8_t>(m_reverbWarmth.value);

@@ -135,8 +135,10 @@ private:
     // ---- loading and read-backs ----
     void loadLinkFlags();
     void showAllValues();
-    void overlayEchoBlock(const EffectBlock &block);
-    void overlayReverbBlock(const EffectBlock &block, bool keepPending);
+    // The values of the device's last answer to a mode change, at the opening of the dialog
+    // (edits still waiting are kept) or as the answer arrives.
+    void takeEchoBlock(const EffectBlock &block, bool opening);
+    void takeReverbBlock(const EffectBlock &block, bool opening);
     void applyEchoReadBack();
     void applyReverbReadBack();
     void prepareOpening();

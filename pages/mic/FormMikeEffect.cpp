@@ -1,11 +1,14 @@
 #include "pages/mic/FormMikeEffect.h"
 
 #include "app/CNOVARIK.h"
+#include "app/CaptionStyle.h"
 #include "app/PendingSends.h"
 #include "app/UiText.h"
 #include "controls/UserEdit.h"
+#include "device/DisplayUnits.h"
 #include "device/IDEVICE.h"
 #include "device/PageEvents.h"
+#include "device/PanelLock.h"
 #include "device/ProgramImage.h"
 #include "device/ValueTables.h"
 #include "ui_FormMikeEffect.h"
@@ -13,7 +16,6 @@
 #include <QDebug>
 #include <QEvent>
 #include <QLocale>
-#include <QPalette>
 #include <QScopedValueRollback>
 
 #include <algorithm>
@@ -39,11 +41,6 @@ constexpr int READ_ECHO2_PREDELAY = 18;
 constexpr int READ_REVERB_PREDELAY = 1;
 constexpr int READ_REVERB_TIME = 2;
 constexpr int READ_REVERB_WARMTH = 12;
-
-// Panel lock state in the device parameter block: byte 0 bit 0 locked, byte 1 bit 2 the
-// effect parameters.
-constexpr unsigned char LOCK_ON = 0x01;
-constexpr unsigned char LOCK_EFFECT_OTHER = 0x04;
 
 // Per value: the effect module parameter id (command 65; the modes go as read-back
 // requests) and the program image byte.
@@ -86,16 +83,6 @@ constexpr int PRESET_PREDELAY_MAX = 25;
 constexpr int PRESET_TIME_MAX = 60;
 constexpr int PRESET_PERCENT_MAX = 100;
 
-float volumeDb(int raw)
-{
-    return static_cast<float>(raw) * 0.5f - 30.5f;
-}
-
-int volumeRaw(double db)
-{
-    return static_cast<int>((static_cast<float>(db) + 30.5f) * 2.0f);
-}
-
 int delayMs(int raw)
 {
     return raw * 2 + 100;
@@ -132,13 +119,6 @@ QString oneDecimal(double value)
     return QLocale::c().toString(value, 'f', 1);
 }
 
-void setFontAndWindow(QWidget *widget, const QFont &font, const QColor &colour)
-{
-    widget->setFont(font);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
-}
 
 } // namespace
 
@@ -278,12 +258,12 @@ void FormMikeEffect::on_spinBox_direct_gain_valueChanged(int value)
 
 void FormMikeEffect::on_sldr_echo_vol_valueChanged(int value)
 {
-    pairEdited(ui->sldr_echo_vol, EchoVolume, value, ui->spinBox_echo_vol, volumeDb(value));
+    pairEdited(ui->sldr_echo_vol, EchoVolume, value, ui->spinBox_echo_vol, DisplayUnits::volumeDb(value));
 }
 
 void FormMikeEffect::on_spinBox_echo_vol_valueChanged(double value)
 {
-    pairEdited(ui->spinBox_echo_vol, EchoVolume, volumeRaw(value), ui->sldr_echo_vol, volumeRaw(value));
+    pairEdited(ui->spinBox_echo_vol, EchoVolume, DisplayUnits::volumeRaw(value), ui->sldr_echo_vol, DisplayUnits::volumeRaw(value));
 }
 
 void FormMikeEffect::on_sld_echo_delay_valueChanged(int value)
@@ -348,12 +328,12 @@ void FormMikeEffect::on_spinBox_echo2_predelay_valueChanged(int value)
 
 void FormMikeEffect::on_sldr_rev_vol_valueChanged(int value)
 {
-    pairEdited(ui->sldr_rev_vol, ReverbVolume, value, ui->spinBox_rev_vol, volumeDb(value));
+    pairEdited(ui->sldr_rev_vol, ReverbVolume, value, ui->spinBox_rev_vol, DisplayUnits::volumeDb(value));
 }
 
 void FormMikeEffect::on_spinBox_rev_vol_valueChanged(double value)
 {
-    pairEdited(ui->spinBox_rev_vol, ReverbVolume, volumeRaw(value), ui->sldr_rev_vol, volumeRaw(value));
+    pairEdited(ui->spinBox_rev_vol, ReverbVolume, DisplayUnits::volumeRaw(value), ui->sldr_rev_vol, DisplayUnits::volumeRaw(value));
 }
 
 void FormMikeEffect::on_sldr_rev_predelay_valueChanged(int value)
@@ -560,7 +540,7 @@ void FormMikeEffect::updateWidgets()
     ui->spinBox_direct_gain->setValue(m_directGain);
     ui->Drictphase->setChecked(m_directPhase == 1);
     ui->sldr_echo_vol->setValue(m_echoVolume);
-    ui->spinBox_echo_vol->setValue(volumeDb(m_echoVolume));
+    ui->spinBox_echo_vol->setValue(DisplayUnits::volumeDb(m_echoVolume));
     ui->Echophase->setChecked(m_echoPhase == 1);
     ui->sld_echo_delay->setValue(m_echoDelay);
     ui->spinBox_echo_delay->setValue(delayMs(m_echoDelay));
@@ -574,7 +554,7 @@ void FormMikeEffect::updateWidgets()
         m_echoToReverb = 1;
     ui->comboBox_echo_to_rev->setChecked(m_echoToReverb != 0);
     ui->sldr_rev_vol->setValue(m_reverbVolume);
-    ui->spinBox_rev_vol->setValue(volumeDb(m_reverbVolume));
+    ui->spinBox_rev_vol->setValue(DisplayUnits::volumeDb(m_reverbVolume));
     ui->Revphase->setChecked(m_reverbPhase == 1);
     ui->sldr_rev_predelay->setValue(m_reverbPreDelay);
     ui->spinBox_rev_predelay->setValue(m_reverbPreDelay);
@@ -651,7 +631,7 @@ void FormMikeEffect::onRefresh(int cmd, int, int)
     }
     case EV_CONNECTED: {
         const DeviceParams params = device->deviceParams();
-        ui->THR_param->setVisible((params[0] & LOCK_ON) && (params[1] & LOCK_EFFECT_OTHER));
+        ui->THR_param->setVisible(PanelLock::locks(params, PanelLock::EFFECT_OTHER));
         break;
     }
     case EV_SHOW_PAGE:
@@ -716,14 +696,12 @@ void FormMikeEffect::retranslate()
     ui->treeWidget->headerItem()->setText(0, uiText(zh, "Parametric", "参数"));
     ui->treeWidget->headerItem()->setText(1, uiText(zh, "Value", "值"));
 
-    const QFont font(zh ? QStringLiteral("微软雅黑") : QStringLiteral("Arial"), 9);
-    for (QWidget *title : {static_cast<QWidget *>(ui->groupBox_phase_5), static_cast<QWidget *>(ui->label_9),
-                           static_cast<QWidget *>(ui->label_15), static_cast<QWidget *>(ui->label_14),
-                           static_cast<QWidget *>(ui->label_16)})
-        setFontAndWindow(title, font, QColor(244, 185, 124));
-    for (QWidget *caption : {ui->label_5, ui->label_2, ui->label_8, ui->label_7, ui->label_4, ui->label_13, ui->label,
-                             ui->label_10, ui->label_11, ui->groupBox_phase_4, ui->label_3, ui->label_6, ui->label_118})
-        setFontAndWindow(caption, font, Qt::black);
+    const QFont font = CaptionStyle::font(zh);
+    CaptionStyle::apply({ui->groupBox_phase_5, ui->label_9, ui->label_15, ui->label_14, ui->label_16}, font,
+                        CaptionStyle::titleWindow());
+    CaptionStyle::apply({ui->label_5, ui->label_2, ui->label_8, ui->label_7, ui->label_4, ui->label_13, ui->label,
+                         ui->label_10, ui->label_11, ui->groupBox_phase_4, ui->label_3, ui->label_6, ui->label_118},
+                        font, Qt::black);
 }
 
 // ---- the parameter tree ----

@@ -1,16 +1,17 @@
 #include "pages/mic/FormMikeParams.h"
 
 #include "app/CNOVARIK.h"
+#include "app/CaptionStyle.h"
 #include "app/PendingSends.h"
 #include "app/UiText.h"
 #include "controls/UserEdit.h"
+#include "device/DisplayUnits.h"
 #include "device/IDEVICE.h"
 #include "device/LabelTables.h"
 #include "device/PageEvents.h"
+#include "device/PanelLock.h"
 #include "device/ProgramImage.h"
 
-#include <QFont>
-#include <QPalette>
 #include <QScopedValueRollback>
 
 #include <algorithm>
@@ -57,37 +58,6 @@ constexpr int VOLUME_MAX = 61;
 constexpr int INPUT_TAB = 1;
 constexpr unsigned char TAB_MARK_SHOWN = 100;
 constexpr int HANDLE_Y_BASE = 192;
-
-// Panel lock state in the device parameter block: byte 0 bit 0 locked; the options.
-constexpr int LOCK_STATE = 0;
-constexpr int LOCK_MASK_A = 1;
-constexpr int LOCK_MASK_C = 3;
-constexpr unsigned char LOCK_ON = 0x01;
-constexpr unsigned char LOCK_MIC_OTHER = 0x02;    // mask A
-constexpr unsigned char LOCK_FEEDBACK = 0x08;     // mask A
-constexpr unsigned char LOCK_MIC_A_VOLUME = 0x04; // mask C
-constexpr unsigned char LOCK_MIC_B_VOLUME = 0x08; // mask C
-
-const QColor kCaptionColour(244, 185, 124);
-
-float volumeDb(int raw)
-{
-    return static_cast<float>(raw) * 0.5f - 30.5f;
-}
-
-int volumeRaw(double db)
-{
-    const float sum = static_cast<float>(db) + 30.5f;
-    return static_cast<int>(2.0f * sum);
-}
-
-void setWindowColour(QLabel *label, const QColor &colour, const QFont &font)
-{
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, colour);
-    label->setPalette(palette);
-}
 
 } // namespace
 
@@ -221,7 +191,7 @@ void FormMikeParams::on_Slider_MikeVol_12_valueChanged(int value)
     m_micVolume = static_cast<unsigned char>(value);
     m_volumeEditChannel = appObject->m_device->currentChannel();
     QScopedValueRollback guard(m_updating, true);
-    SpinBox_MikeVol_12->setValue(volumeDb(value));
+    SpinBox_MikeVol_12->setValue(DisplayUnits::volumeDb(value));
 }
 
 void FormMikeParams::on_SpinBox_MikeVol_12_valueChanged(double value)
@@ -229,12 +199,12 @@ void FormMikeParams::on_SpinBox_MikeVol_12_valueChanged(double value)
     if (!isEdit(SpinBox_MikeVol_12))
         return;
     PendingSends::raise(m_micVolumePending);
-    m_micVolume = static_cast<unsigned char>(std::clamp(volumeRaw(value), 0, VOLUME_MAX));
+    m_micVolume = static_cast<unsigned char>(std::clamp(DisplayUnits::volumeRaw(value), 0, VOLUME_MAX));
     m_volumeEditChannel = appObject->m_device->currentChannel();
     QScopedValueRollback guard(m_updating, true);
     Slider_MikeVol_12->setValue(m_micVolume);
     // A typed value between two steps shows as the step the device gets.
-    SpinBox_MikeVol_12->setValue(volumeDb(Slider_MikeVol_12->value()));
+    SpinBox_MikeVol_12->setValue(DisplayUnits::volumeDb(Slider_MikeVol_12->value()));
 }
 
 void FormMikeParams::on_comboBox_FBX_currentIndexChanged(int)
@@ -394,7 +364,7 @@ void FormMikeParams::updateWidgets()
         const int gate = std::min<int>(a ? m_noiseGateA : m_noiseGateB, NOISE_GATE_MAX);
         const int fbx = std::min<int>(a ? m_fbxLevelA : m_fbxLevelB, FEEDBACK_MAX);
         Slider_MikeVol_12->setValue(m_micVolume);
-        SpinBox_MikeVol_12->setValue(volumeDb(std::min<int>(m_micVolume, VOLUME_MAX)));
+        SpinBox_MikeVol_12->setValue(DisplayUnits::volumeDb(std::min<int>(m_micVolume, VOLUME_MAX)));
         comboBox_Optimize->setCurrentIndex(eq);
         Mic_option_Slider->setValue(eq);
         comboBox_noisegate->setCurrentIndex(gate);
@@ -446,14 +416,14 @@ void FormMikeParams::onRefresh(int cmd, int, int)
     switch (cmd) {
     case EV_CONNECTED: {
         const DeviceParams lock = device->deviceParams();
-        if (lock[LOCK_STATE] & LOCK_ON) {
-            m_lockVolumeA = (lock[LOCK_MASK_C] & LOCK_MIC_A_VOLUME) ? 1 : 0;
-            m_lockVolumeB = (lock[LOCK_MASK_C] & LOCK_MIC_B_VOLUME) ? 1 : 0;
+        if (PanelLock::isOn(lock)) {
+            m_lockVolumeA = PanelLock::locks(lock, PanelLock::MIC_A_VOLUME) ? 1 : 0;
+            m_lockVolumeB = PanelLock::locks(lock, PanelLock::MIC_B_VOLUME) ? 1 : 0;
             showVolumeCover();
-            const bool other = lock[LOCK_MASK_A] & LOCK_MIC_OTHER;
+            const bool other = PanelLock::locks(lock, PanelLock::MIC_OTHER);
             THR_mike->setVisible(other);
             THR_mike_3->setVisible(other);
-            THR_mike_fbx->setVisible(lock[LOCK_MASK_A] & LOCK_FEEDBACK);
+            THR_mike_fbx->setVisible(PanelLock::locks(lock, PanelLock::FBX));
         } else {
             for (QWidget *cover : {THR_mike, THR_mike_3, THR_mike_fbx, THR_mikevolA, THR_mikevolB})
                 cover->hide();
@@ -472,7 +442,7 @@ void FormMikeParams::onRefresh(int cmd, int, int)
             {
                 QScopedValueRollback guard(m_updating, true);
                 Slider_MikeVol_12->setValue(m_micVolume);
-                SpinBox_MikeVol_12->setValue(volumeDb(std::min<int>(m_micVolume, VOLUME_MAX)));
+                SpinBox_MikeVol_12->setValue(DisplayUnits::volumeDb(std::min<int>(m_micVolume, VOLUME_MAX)));
             }
             m_volumeCaption = m_channel == CH_MIC_A ? 1 : 2;
             updateVolumeCaptions();
@@ -557,9 +527,7 @@ void FormMikeParams::retranslate()
     for (int i = 0; i <= FEEDBACK_MAX; ++i)
         comboBox_FBX->setItemText(i, uiText(zh, fbxEnglish[i], fbxChinese[i]));
 
-    const QFont captionFont(zh ? QStringLiteral("微软雅黑") : QStringLiteral("Arial"), 9);
-    for (QLabel *caption : {label_42, label_51, label_40, label_43})
-        setWindowColour(caption, kCaptionColour, captionFont);
-    for (QLabel *caption : {label_50, label_54})
-        setWindowColour(caption, Qt::black, captionFont);
+    const QFont captionFont = CaptionStyle::font(zh);
+    CaptionStyle::apply({label_42, label_51, label_40, label_43}, captionFont, CaptionStyle::titleWindow());
+    CaptionStyle::apply({label_50, label_54}, captionFont, Qt::black);
 }

@@ -1,6 +1,7 @@
 #include "pages/music/Form3Vol.h"
 
 #include "app/CNOVARIK.h"
+#include "app/CaptionStyle.h"
 #include "app/PagePointers.h"
 #include "app/PendingSends.h"
 #include "app/UiText.h"
@@ -337,13 +338,7 @@ QString Form3Vol::volumeText(Volume volume, int raw) const
 void Form3Vol::retranslate()
 {
     const bool zh = m_chinese != 0;
-    const QFont font(zh ? QStringLiteral("微软雅黑") : QStringLiteral("Arial"), 9);
-    for (QLabel *caption : {ui->label, ui->label_2, ui->label_3}) {
-        caption->setFont(font);
-        QPalette palette = caption->palette();
-        palette.setColor(QPalette::Window, QColor(244, 185, 124));
-        caption->setPalette(palette);
-    }
+    CaptionStyle::apply({ui->label, ui->label_2, ui->label_3}, CaptionStyle::font(zh), CaptionStyle::titleWindow());
     ui->label->setText(uiText(zh, "Music", "音乐"));
     ui->label_2->setText(uiText(zh, "  MIC", "麦克风"));
     ui->label_3->setText(uiText(zh, "      Effect", "麦克风效果"));

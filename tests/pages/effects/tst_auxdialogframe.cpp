@@ -42,6 +42,21 @@ QStringList expandedOrder()
     return order;
 }
 
+// The echo values the device answers a mode change with: echo 2 delay 190 ms, depth 70,
+// echo into the reverb, echo 2 pre-delay 33 ms, echo 1 to main right 81, echo 2 tap to
+// main right 17.
+void giveDeviceEchoValues(EffectsDialogBench &bench)
+{
+    QByteArray program = bench.emulator().currentProgram();
+    program[125] = 45;
+    program[126] = 70;
+    program[123] = 1;
+    program[138] = 33;
+    program[107] = 81;
+    program[147] = 17;
+    bench.emulator().setProgramImage(0, program);
+}
+
 } // namespace
 
 // The frame of the effects dialog: the sending turns, the read-backs of the effect
@@ -57,6 +72,7 @@ private slots:
     void offlineEditsReachOnlyTheImage();
     void algorithmAnswerLandsInTheReverbControls();
     void dualEchoDerivesEcho2ThenTakesTheDevicesValues();
+    void openingAfterAnEchoReadBackShowsTheDevicesEchoValues();
     void acknowledgementsChangeNothing_data();
     void acknowledgementsChangeNothing();
     void coversFollowThePanelLock_data();
@@ -249,14 +265,7 @@ void tst_AuxDialogFrame::dualEchoDerivesEcho2ThenTakesTheDevicesValues()
     bench.control<QTabWidget>(QStringLiteral("tabWidget"))->setCurrentIndex(0);
     bench.tick();
     QVERIFY(!bench.control(QStringLiteral("sld1_echo_delay_2"))->isEnabled());
-    QByteArray program = bench.emulator().currentProgram();
-    program[125] = 45; // echo 2 delay
-    program[126] = 70; // echo 2 depth
-    program[123] = 1;  // echo into the reverb
-    program[138] = 33; // echo 2 pre-delay
-    program[107] = 81; // echo 1 to main right
-    program[147] = 17; // echo 2 tap to main right
-    bench.emulator().setProgramImage(0, program);
+    giveDeviceEchoValues(bench);
     EventRecorder events(EffectsDialogBench::device());
 
     QVERIFY(bench.edit(QStringLiteral("comboBox_echo_type"), EffectsDialogBench::Pick, QStringLiteral("2")));
@@ -301,6 +310,34 @@ void tst_AuxDialogFrame::dualEchoDerivesEcho2ThenTakesTheDevicesValues()
     QVERIFY(bench.edit(QStringLiteral("comboBox_echo_type"), EffectsDialogBench::Pick, QStringLiteral("1")));
     bench.tick();
     QVERIFY(!bench.control(QStringLiteral("spinBox_echo_depth_2"))->isEnabled());
+}
+
+void tst_AuxDialogFrame::openingAfterAnEchoReadBackShowsTheDevicesEchoValues()
+{
+    EffectsDialogBench bench;
+    QVERIFY(bench.goOnline());
+    giveDeviceEchoValues(bench);
+    EventRecorder events(EffectsDialogBench::device());
+    // The device answers a mode change before the dialog is opened.
+    EffectsDialogBench::device()->readEffectBlock21(2);
+    QTRY_COMPARE(events.count(EV_EFFECT_DATA), 1);
+    programImage[138] = 12; // the image's own echo 2 pre-delay
+    const ProgramImage before = programImage;
+    bench.emulator().clearLog();
+
+    QVERIFY(bench.openDialog());
+    bench.control<QTabWidget>(QStringLiteral("tabWidget"))->setCurrentIndex(0);
+    QCOMPARE(bench.shown(QStringLiteral("spinBox_echo_delay_2")), QStringLiteral("190ms"));
+    QCOMPARE(bench.shown(QStringLiteral("spinBox_echo_depth_2")), QStringLiteral("70%"));
+    QCOMPARE(bench.shown(QStringLiteral("comboBox_echo_to_rev")), QStringLiteral("1"));
+    QCOMPARE(bench.shown(QStringLiteral("spinBox_echo1_to_MR_vol")), QStringLiteral("81%"));
+    QCOMPARE(bench.shown(QStringLiteral("spinBox_echo2_subtap1_to_MR")), QStringLiteral("17%"));
+    // Opening takes the echo 2 pre-delay from the image and writes nothing into it.
+    QCOMPARE(bench.shown(QStringLiteral("spinBox_echo2_predelay")), QStringLiteral("12ms"));
+    QVERIFY(programImage == before);
+    bench.sendingTurn();
+    bench.settle();
+    QCOMPARE(bench.dialogCommands(), QStringList());
 }
 
 void tst_AuxDialogFrame::acknowledgementsChangeNothing_data()
