@@ -1,10 +1,14 @@
 #include "pages/output/AuxPairPage.h"
 
+#include "app/CNOVARIK.h"
+#include "app/CaptionStyle.h"
 #include "controls/SpinBoxText.h"
 #include "controls/UserEdit.h"
+#include "device/IDEVICE.h"
 #include "device/ProgramImage.h"
 
 #include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFont>
 #include <QLabel>
@@ -19,6 +23,8 @@ namespace AuxPairPage {
 
 namespace {
 constexpr float VOLUME_FLOOR_DB = 30.5f;
+constexpr int SUB_CHANNEL = 4;
+constexpr int CENTRE_CHANNEL = 5;
 constexpr float THRESHOLD_FLOOR_DB = 40.0f;
 } // namespace
 
@@ -54,12 +60,26 @@ int byteOf(const ValueBytes &bytes, Block block, bool dance)
     return dance ? bytes.centreDance : bytes.centreSing;
 }
 
-void loadValues(std::span<const SentValue> values, Block block, bool keepPending)
+bool ShownBank::reload(int channel, bool dance)
+{
+    const bool same = m_channel == NOTHING_LOADED || (channel == m_channel && dance == m_dance);
+    m_channel = channel;
+    m_dance = dance;
+    return same;
+}
+
+void loadByte(unsigned char &value, unsigned char pending, int byte, bool keepPending)
+{
+    if (!(keepPending && pending > 0))
+        value = programImage[byte];
+}
+
+void loadValues(std::span<const SentValue> values, Block block, ShownBank &shown)
 {
     const bool dance = danceBank();
+    const bool keep = shown.reload(block == Block::Sub ? SUB_CHANNEL : CENTRE_CHANNEL, dance);
     for (const SentValue &sent : values)
-        if (!(keepPending && *sent.pending > 0))
-            *sent.value = programImage[byteOf(*sent.bytes, block, dance)];
+        loadByte(*sent.value, *sent.pending, byteOf(*sent.bytes, block, dance), keep);
 }
 
 bool danceBank()
@@ -94,6 +114,12 @@ void setShown(QWidget *widget, bool shown)
         widget->setVisible(shown);
 }
 
+void setEnabledIfChanged(QWidget *widget, bool enabled)
+{
+    if (widget->isEnabled() != enabled)
+        widget->setEnabled(enabled);
+}
+
 void setSheet(QWidget *widget, const QString &sheet)
 {
     // Setting a style sheet polishes the widget again even when the text is the same.
@@ -109,13 +135,9 @@ void setText(QLabel *label, const QString &text)
 
 void styleCaptions(std::initializer_list<QLabel *> captions, bool chinese)
 {
-    const QFont font(chinese ? QStringLiteral("微软雅黑") : QStringLiteral("Arial"), 9);
-    for (QLabel *caption : captions) {
-        caption->setFont(font);
-        QPalette palette = caption->palette();
-        palette.setColor(QPalette::Window, Qt::black);
-        caption->setPalette(palette);
-    }
+    const QFont font = CaptionStyle::font(chinese);
+    for (QLabel *caption : captions)
+        CaptionStyle::apply({caption}, font, Qt::black);
 }
 
 void useCLocale(QWidget *page)
@@ -166,6 +188,67 @@ void VolumeRow::limit(int maximum) const
     box->setMaximum(volumeDb(maximum));
     slider->setValue(*value);
     box->setValue(volumeDb(*value));
+}
+
+void ThresholdRow::sliderEdited() const
+{
+    if (!UserEdit::isUserEdit(slider))
+        return;
+    const int raw = slider->value();
+    {
+        const QSignalBlocker boxQuiet(box);
+        box->setValue(thresholdDb(raw));
+    }
+    edited(raw);
+}
+
+void ThresholdRow::boxEdited() const
+{
+    if (!UserEdit::isUserEdit(box))
+        return;
+    const int raw = std::clamp(thresholdRaw(box->value()), 0, slider->maximum());
+    {
+        const QSignalBlocker sliderQuiet(slider);
+        slider->setValue(raw);
+    }
+    edited(raw);
+}
+
+void ThresholdRow::boxFinished() const
+{
+    const QSignalBlocker boxQuiet(box);
+    box->setValue(thresholdDb(*value));
+}
+
+void RatioRow::sliderEdited() const
+{
+    if (!UserEdit::isUserEdit(slider))
+        return;
+    const int index = slider->value();
+    {
+        const QSignalBlocker listQuiet(list);
+        list->setCurrentIndex(index);
+    }
+    edited(index);
+}
+
+void RatioRow::listEdited() const
+{
+    const int index = list->currentIndex();
+    if (!UserEdit::isUserEdit(list) || index < 0)
+        return;
+    {
+        const QSignalBlocker sliderQuiet(slider);
+        slider->setValue(index);
+    }
+    edited(index);
+}
+
+void leaveModel(IDISPWIDGET *page, QWidget *widget)
+{
+    appObject->m_device->detach(page);
+    for (QWidget *control : widget->findChildren<QWidget *>())
+        control->disconnect(widget);
 }
 
 } // namespace AuxPairPage

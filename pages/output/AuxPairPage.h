@@ -4,9 +4,12 @@
 #include "device/DeviceTypes.h"
 #include "device/PanelLock.h"
 
+#include <functional>
 #include <initializer_list>
 #include <span>
 
+class IDISPWIDGET;
+class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 class QSlider;
@@ -65,9 +68,33 @@ struct SentValue
 enum class Block { Sub, Centre };
 int byteOf(const ValueBytes &bytes, Block block, bool dance);
 
-// Takes the values from the block's bytes of the image's bank. A value whose edit still
-// waits is the user's newer one and stays when `keepPending` is set.
-void loadValues(std::span<const SentValue> values, Block block, bool keepPending);
+// What a page shows of the output bytes: which channel, in which bank. The tick announces
+// each value it sends while later edits may still wait (in the dance bank one value goes
+// per tick; a linked value is announced to both pages of the pair at once), and the image
+// holds only the older values of those: a reload of the channel and bank already shown
+// keeps the values whose edits still wait. Another channel or bank shows its own values,
+// and a new program replaces everything, waiting edits included.
+class ShownBank
+{
+public:
+    // Whether the coming reload keeps the waiting values; remembers what it shows.
+    bool reload(int channel, bool dance);
+    // The next reload is of a new program.
+    void forget() { m_channel = NEW_PROGRAM; }
+
+private:
+    // Before the first reload the page shows no bank's values but its own, and an edit of
+    // them is still the newest value there is.
+    static constexpr int NOTHING_LOADED = -1;
+    static constexpr int NEW_PROGRAM = -2;
+    int m_channel = NOTHING_LOADED;
+    bool m_dance = false;
+};
+
+// One byte of a reload: the image's, unless the value's edit still waits and is kept.
+void loadByte(unsigned char &value, unsigned char pending, int byte, bool keepPending);
+// Takes the values from the block's bytes of the image's bank, by the rule of ShownBank.
+void loadValues(std::span<const SentValue> values, Block block, ShownBank &shown);
 
 // The image's output bank: 1 is the dance bank, anything else the sing bank.
 bool danceBank();
@@ -81,6 +108,7 @@ void copyCentreVolumesToSub(bool dance);
 
 // The tick runs ten times a second: it touches a widget only when the state changes.
 void setShown(QWidget *widget, bool shown);
+void setEnabledIfChanged(QWidget *widget, bool enabled);
 void setSheet(QWidget *widget, const QString &sheet);
 void setText(QLabel *label, const QString &text);
 
@@ -106,5 +134,36 @@ struct VolumeRow
     // A new highest raw value (a device setting); shown values above it are clamped.
     void limit(int maximum) const;
 };
+
+// A compressor threshold: a slider of raw steps and a box of dBu (raw × 0.5 − 40), kept in
+// step; `edited` takes the raw value of the user's edit and does what the page does with it.
+struct ThresholdRow
+{
+    QSlider *slider;
+    QDoubleSpinBox *box;
+    const unsigned char *value;
+    std::function<void(int raw)> edited;
+
+    void sliderEdited() const;
+    void boxEdited() const;
+    // Once the user is done typing, the box shows the 0.5 dB step that was taken.
+    void boxFinished() const;
+};
+
+// A compressor ratio: a slider and a list of the same index, kept in step; `edited` takes
+// the index of the user's edit.
+struct RatioRow
+{
+    QSlider *slider;
+    QComboBox *list;
+    std::function<void(int index)> edited;
+
+    void sliderEdited() const;
+    void listEdited() const;
+};
+
+// Takes a page off the model before it is taken apart, and off its controls: a control
+// that loses the focus while it is destroyed reports its value, and by then the page is gone.
+void leaveModel(IDISPWIDGET *page, QWidget *widget);
 
 } // namespace AuxPairPage

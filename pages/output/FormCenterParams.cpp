@@ -62,12 +62,7 @@ FormCenterParams::FormCenterParams(QWidget *parent) : QWidget(parent)
 
 FormCenterParams::~FormCenterParams()
 {
-    // Off the model's list first: no event may reach a page being taken apart.
-    appObject->m_device->detach(this);
-    // A control that loses the focus while it is destroyed reports its value; by then
-    // this page is gone.
-    for (QWidget *control : findChildren<QWidget *>())
-        control->disconnect(this);
+    leaveModel(this, this);
 }
 
 void FormCenterParams::refresh(int cmd, int arg1, int arg2)
@@ -311,8 +306,7 @@ void FormCenterParams::onRefresh(int cmd, int arg1, int arg2)
             m_rows[ROW_OUTPUT].limit(arg1);
         break;
     case EV_SUB_CENTER_CHANGED:
-        // A value still waiting here is the user's newer edit: the image holds the old one.
-        loadBankValues(true);
+        loadBankValues();
         showVolumes();
         break;
     case EV_SUB_MODE_CHANGED:
@@ -341,19 +335,20 @@ void FormCenterParams::onRefresh(int cmd, int arg1, int arg2)
 void FormCenterParams::loadProgram()
 {
     m_delay = programImage[CENTRE_DELAY_BYTE];
-    loadBankValues(false);
+    m_shown.forget();
+    loadBankValues();
 }
 
-void FormCenterParams::loadBankValues(bool keepPending)
+void FormCenterParams::loadBankValues()
 {
-    loadValues(m_sent, Block::Centre, keepPending);
+    loadValues(m_sent, Block::Centre, m_shown);
 }
 
 void FormCenterParams::changedance()
 {
     m_manual = programImage[ImageOffset::MANUAL_MODE];
     m_danceBank = programImage[ImageOffset::DANCE_MODE];
-    loadBankValues(false);
+    loadBankValues();
     showVolumes();
     showPhase();
 }

@@ -63,7 +63,7 @@ private:
     void loadProgram();
     // The sent values of the image's current bank; values whose edit still waits are
     // kept when `keepPending` is set.
-    void loadBankValues(bool keepPending);
+    void loadBankValues();
     void showVolumes();
     void showPhase();
     void showDelay();
@@ -93,4 +93,5 @@ private:
 
     std::array<AuxPairPage::VolumeRow, ROW_COUNT> m_rows{};
     std::array<AuxPairPage::SentValue, 6> m_sent{};
+    AuxPairPage::ShownBank m_shown;
 };

@@ -60,12 +60,6 @@ bool isMainChannel(int channel)
     return channel == MAIN_L || channel == MAIN_R;
 }
 
-void setEnabledIfChanged(QWidget *widget, bool enabled)
-{
-    if (widget->isEnabled() != enabled)
-        widget->setEnabled(enabled);
-}
-
 } // namespace
 
 FormCinemaVol::FormCinemaVol(QWidget *parent) : QWidget(parent)
@@ -83,8 +77,10 @@ FormCinemaVol::FormCinemaVol(QWidget *parent) : QWidget(parent)
     m_rows[ROW_MUSIC] = {ui.sldr_music, ui.spinBox_music, &m_musicVol, &m_musicVolPending};
     for (const VolumeRow &row : m_rows)
         connect(row.box, &QAbstractSpinBox::editingFinished, this, [row] { row.boxFinished(); });
-    // The typed threshold snaps to the 0.5 dB step once the user is done typing.
-    connect(ui.spinbox_comp_threshold, &QAbstractSpinBox::editingFinished, this, [this] { showLimiter(); });
+    m_threshold = {ui.slider_comp_threshold1, ui.spinbox_comp_threshold, &m_limiterThreshold,
+                   [this](int raw) { thresholdEdited(raw); }};
+    m_ratio = {ui.slider_comp_ratio1, ui.spinbox_comp_ratio1, [this](int index) { ratioEdited(index); }};
+    connect(ui.spinbox_comp_threshold, &QAbstractSpinBox::editingFinished, this, [this] { m_threshold.boxFinished(); });
 
     m_left = {MAIN_L,    ui.MaindelaySlider_L, ui.delaySpinBox_4, ui.LMIBut_switch, ui.delay_main_L,
               &m_delayL, &m_switchL,           &m_delayLPending};
@@ -125,12 +121,7 @@ FormCinemaVol::FormCinemaVol(QWidget *parent) : QWidget(parent)
 
 FormCinemaVol::~FormCinemaVol()
 {
-    // Off the model's list first: no event may reach a page being taken apart.
-    appObject->m_device->detach(this);
-    // A control that loses the focus while it is destroyed reports its value; by then
-    // this page is gone.
-    for (QWidget *control : findChildren<QWidget *>())
-        control->disconnect(this);
+    leaveModel(this, this);
 }
 
 void FormCinemaVol::refresh(int cmd, int arg1, int arg2)
@@ -262,13 +253,9 @@ void FormCinemaVol::loadBank(int channel)
     if (!isMainChannel(channel))
         return;
     const bool dance = danceBank();
-    // The tick announces each volume it sends, and the values still waiting are the
-    // user's newer ones: a reload of what is shown keeps them. A new channel or bank
-    // shows its own values.
-    const bool sameShown = channel == m_shownChannel && int(dance) == m_shownDance;
-    const auto load = [&](unsigned char &value, unsigned char pending, int byte) {
-        if (!(sameShown && pending > 0))
-            value = programImage[byte];
+    const bool keep = m_shown.reload(channel, dance);
+    const auto load = [keep](unsigned char &value, unsigned char pending, int byte) {
+        loadByte(value, pending, byte, keep);
     };
     load(m_outputVol, m_outputVolPending, OUTPUT_VOL.byteOf(channel, dance));
     load(m_musicVol, m_musicVolPending, MUSIC_VOL.byteOf(channel, dance));
@@ -278,8 +265,6 @@ void FormCinemaVol::loadBank(int channel)
     // Both phases, whichever main channel is shown: each button shows its own channel.
     load(m_phaseL, m_phaseLPending, MAIN_PHASE.byteOf(MAIN_L, dance));
     load(m_phaseR, m_phaseRPending, MAIN_PHASE.byteOf(MAIN_R, dance));
-    m_shownChannel = channel;
-    m_shownDance = dance;
 }
 
 void FormCinemaVol::changedance()
@@ -319,8 +304,7 @@ void FormCinemaVol::onRefresh(int cmd, int arg1, int arg2)
         m_limiterThreshold = programImage[MAIN_L_LIMITER_THRESHOLD];
         m_limiterRatio = programImage[MAIN_L_LIMITER_RATIO];
         m_musicDelay = programImage[MAIN_L_DELAY_LOW_BYTE];
-        // A new program replaces what is shown, waiting edits included.
-        m_shownChannel = -1;
+        m_shown.forget();
         loadBank(m_currentChannel);
         // The controls follow on the setup page's answer to the same load; the reverb
         // volume, which that answer leaves alone, is shown here.
@@ -728,27 +712,14 @@ void FormCinemaVol::thresholdEdited(int raw)
     PendingSends::raise(m_limiterThresholdPending);
 }
 
-void FormCinemaVol::on_slider_comp_threshold1_valueChanged(int value)
+void FormCinemaVol::on_slider_comp_threshold1_valueChanged(int)
 {
-    if (!UserEdit::isUserEdit(ui.slider_comp_threshold1))
-        return;
-    {
-        const QSignalBlocker boxQuiet(ui.spinbox_comp_threshold);
-        ui.spinbox_comp_threshold->setValue(thresholdDb(value));
-    }
-    thresholdEdited(value);
+    m_threshold.sliderEdited();
 }
 
-void FormCinemaVol::on_spinbox_comp_threshold_valueChanged(double value)
+void FormCinemaVol::on_spinbox_comp_threshold_valueChanged(double)
 {
-    if (!UserEdit::isUserEdit(ui.spinbox_comp_threshold))
-        return;
-    const int raw = std::clamp(thresholdRaw(value), 0, ui.slider_comp_threshold1->maximum());
-    {
-        const QSignalBlocker sliderQuiet(ui.slider_comp_threshold1);
-        ui.slider_comp_threshold1->setValue(raw);
-    }
-    thresholdEdited(raw);
+    m_threshold.boxEdited();
 }
 
 void FormCinemaVol::ratioEdited(int index)
@@ -759,23 +730,14 @@ void FormCinemaVol::ratioEdited(int index)
     PendingSends::raise(m_limiterRatioPending);
 }
 
-void FormCinemaVol::on_slider_comp_ratio1_valueChanged(int value)
+void FormCinemaVol::on_slider_comp_ratio1_valueChanged(int)
 {
-    if (UserEdit::isUserEdit(ui.slider_comp_ratio1))
-        ratioEdited(value);
-    const QSignalBlocker boxQuiet(ui.spinbox_comp_ratio1);
-    ui.spinbox_comp_ratio1->setCurrentIndex(m_limiterRatio);
+    m_ratio.sliderEdited();
 }
 
-void FormCinemaVol::on_spinbox_comp_ratio1_currentIndexChanged(int index)
+void FormCinemaVol::on_spinbox_comp_ratio1_currentIndexChanged(int)
 {
-    if (!UserEdit::isUserEdit(ui.spinbox_comp_ratio1) || index < 0)
-        return;
-    {
-        const QSignalBlocker sliderQuiet(ui.slider_comp_ratio1);
-        ui.slider_comp_ratio1->setValue(index);
-    }
-    ratioEdited(index);
+    m_ratio.listEdited();
 }
 
 void FormCinemaVol::balanceEdited(int index)

@@ -187,12 +187,12 @@ private:
     unsigned char m_musicDelayPending = 0;
     unsigned char m_musicDelay2Pending = 0;
 
-    // The channel and bank whose volumes the page last loaded (-1: none yet).
-    int m_shownChannel = -1;
-    int m_shownDance = -1;
+    AuxPairPage::ShownBank m_shown;
 
     Ui::FormCinemaVol ui;
     std::array<AuxPairPage::VolumeRow, ROW_COUNT> m_rows{};
+    AuxPairPage::ThresholdRow m_threshold{};
+    AuxPairPage::RatioRow m_ratio{};
     DelaySide m_left{};
     DelaySide m_right{};
 };

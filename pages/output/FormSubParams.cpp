@@ -31,12 +31,6 @@ bool shortPanel(int mode)
     return mode == 0 || mode == 3;
 }
 
-void setEnabledOnce(QWidget *widget, bool enabled)
-{
-    if (widget->isEnabled() != enabled)
-        widget->setEnabled(enabled);
-}
-
 } // namespace
 
 FormSubParams::FormSubParams(QWidget *parent) : QWidget(parent)
@@ -83,22 +77,25 @@ FormSubParams::FormSubParams(QWidget *parent) : QWidget(parent)
     THR_param->setGeometry(0, 50, 290, 283);
     THR_subvol->setGeometry(0, 0, 290, 50);
     setSubMode(m_subMode);
-    connect(spinbox_comp_threshold, &QAbstractSpinBox::editingFinished, this, [this] {
-        const QSignalBlocker boxQuiet(spinbox_comp_threshold);
-        spinbox_comp_threshold->setValue(thresholdDb(m_compThreshold));
-    });
+    // The compressor is the page's own: an edit moves the curve and is not sent.
+    m_threshold = {slider_comp_threshold, spinbox_comp_threshold, &m_compThreshold, [this](int raw) {
+                       m_compThreshold = static_cast<unsigned char>(raw);
+                       Compwidget->threshold = static_cast<float>(thresholdDb(m_compThreshold));
+                       Compwidget->update();
+                   }};
+    m_ratio = {slider_comp_ratio, spinbox_comp_ratio, [this](int index) {
+                   m_compRatio = static_cast<unsigned char>(index);
+                   Compwidget->ratioIndex = m_compRatio;
+                   Compwidget->update();
+               }};
+    connect(spinbox_comp_threshold, &QAbstractSpinBox::editingFinished, this, [this] { m_threshold.boxFinished(); });
     m_chinese = device->isChineseUi() ? 1 : 0;
     retranslate();
 }
 
 FormSubParams::~FormSubParams()
 {
-    // Off the model's list first: no event may reach a page being taken apart.
-    appObject->m_device->detach(this);
-    // A control that loses the focus while it is destroyed reports its value; by then
-    // this page is gone.
-    for (QWidget *control : findChildren<QWidget *>())
-        control->disconnect(this);
+    leaveModel(this, this);
 }
 
 void FormSubParams::refresh(int cmd, int arg1, int arg2)
@@ -288,49 +285,24 @@ void FormSubParams::on_spinBox_delay_valueChanged(double value)
     sldr_delay->setValue(m_delay);
 }
 
-void FormSubParams::on_slider_comp_threshold_valueChanged(int value)
+void FormSubParams::on_slider_comp_threshold_valueChanged(int)
 {
-    if (!UserEdit::isUserEdit(slider_comp_threshold))
-        return;
-    m_compThreshold = static_cast<unsigned char>(value);
-    Compwidget->threshold = static_cast<float>(thresholdDb(m_compThreshold));
-    Compwidget->update();
-    const QSignalBlocker boxQuiet(spinbox_comp_threshold);
-    spinbox_comp_threshold->setValue(thresholdDb(m_compThreshold));
+    m_threshold.sliderEdited();
 }
 
-void FormSubParams::on_spinbox_comp_threshold_valueChanged(double value)
+void FormSubParams::on_spinbox_comp_threshold_valueChanged(double)
 {
-    if (!UserEdit::isUserEdit(spinbox_comp_threshold))
-        return;
-    m_compThreshold = static_cast<unsigned char>(std::clamp(thresholdRaw(value), 0, 255));
-    const QSignalBlocker sliderQuiet(slider_comp_threshold);
-    slider_comp_threshold->setValue(m_compThreshold);
-    Compwidget->threshold = static_cast<float>(thresholdDb(m_compThreshold));
-    Compwidget->update();
-    // The box shows the stored step once the user is done typing (see VolumeRow).
+    m_threshold.boxEdited();
 }
 
-void FormSubParams::on_slider_comp_ratio_valueChanged(int value)
+void FormSubParams::on_slider_comp_ratio_valueChanged(int)
 {
-    if (!UserEdit::isUserEdit(slider_comp_ratio))
-        return;
-    m_compRatio = static_cast<unsigned char>(value);
-    const QSignalBlocker listQuiet(spinbox_comp_ratio);
-    spinbox_comp_ratio->setCurrentIndex(m_compRatio);
-    Compwidget->ratioIndex = m_compRatio;
-    Compwidget->update();
+    m_ratio.sliderEdited();
 }
 
-void FormSubParams::on_spinbox_comp_ratio_currentIndexChanged(int index)
+void FormSubParams::on_spinbox_comp_ratio_currentIndexChanged(int)
 {
-    if (!UserEdit::isUserEdit(spinbox_comp_ratio) || index < 0)
-        return;
-    m_compRatio = static_cast<unsigned char>(index);
-    const QSignalBlocker sliderQuiet(slider_comp_ratio);
-    slider_comp_ratio->setValue(m_compRatio);
-    Compwidget->ratioIndex = m_compRatio;
-    Compwidget->update();
+    m_ratio.listEdited();
 }
 
 void FormSubParams::on_btn_comp_on_clicked(bool)
@@ -407,7 +379,7 @@ void FormSubParams::updateBankButtons()
     if (comboBox_sub_mode->currentIndex() == 0) {
         for (QPushButton *button : {pushButton_sing, pushButton_dance}) {
             setSheet(button, kBankButtonUp);
-            setEnabledOnce(button, false);
+            setEnabledIfChanged(button, false);
         }
         return;
     }
@@ -415,8 +387,8 @@ void FormSubParams::updateBankButtons()
     QPushButton *other = m_danceSelected ? pushButton_sing : pushButton_dance;
     setSheet(selected, kBankButtonDown);
     setSheet(other, kBankButtonUp);
-    setEnabledOnce(selected, true);
-    setEnabledOnce(other, true);
+    setEnabledIfChanged(selected, true);
+    setEnabledIfChanged(other, true);
     selected->setChecked(true);
     other->setChecked(false);
     if (!pushButton_sing->isDown() && !pushButton_dance->isDown())
@@ -490,8 +462,7 @@ void FormSubParams::onRefresh(int cmd, int arg1, int arg2)
         }
         break;
     case EV_SUB_CENTER_CHANGED:
-        // A value still waiting here is the user's newer edit: the image holds the old one.
-        loadBankValues(true);
+        loadBankValues();
         showVolumes();
         break;
     case EV_SUB_MODE_CHANGED:
@@ -499,7 +470,7 @@ void FormSubParams::onRefresh(int cmd, int arg1, int arg2)
         setSubMode(arg2);
         if (arg1 == SUB_MODE_TAG && arg2 == 1 && programImage[ImageOffset::SURROUND_LINK] == 1) {
             copyCentreVolumesToSub(danceBank());
-            loadBankValues(false);
+            loadBankValues();
             showVolumes();
         }
         break;
@@ -516,19 +487,20 @@ void FormSubParams::loadProgram()
     m_compRatio = programImage[COMP_RATIO_BYTE];
     m_delay = programImage[SUB_DELAY_BYTE];
     m_danceBank = programImage[ImageOffset::DANCE_MODE];
-    loadBankValues(false);
+    m_shown.forget();
+    loadBankValues();
 }
 
-void FormSubParams::loadBankValues(bool keepPending)
+void FormSubParams::loadBankValues()
 {
-    loadValues(m_sent, Block::Sub, keepPending);
+    loadValues(m_sent, Block::Sub, m_shown);
 }
 
 void FormSubParams::changedance()
 {
     m_manual = programImage[ImageOffset::MANUAL_MODE];
     m_danceBank = programImage[ImageOffset::DANCE_MODE];
-    loadBankValues(false);
+    loadBankValues();
     showPhase();
     showVolumes();
 }

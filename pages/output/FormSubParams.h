@@ -85,7 +85,7 @@ private:
     void loadProgram();
     // The sent values of the image's current bank; values whose edit still waits are
     // kept when `keepPending` is set.
-    void loadBankValues(bool keepPending);
+    void loadBankValues();
     void showVolumes();
     void showPhase();
     void showCompressor();
@@ -122,4 +122,7 @@ private:
 
     std::array<AuxPairPage::VolumeRow, ROW_COUNT> m_rows{};
     std::array<AuxPairPage::SentValue, 6> m_sent{};
+    AuxPairPage::ShownBank m_shown;
+    AuxPairPage::ThresholdRow m_threshold{};
+    AuxPairPage::RatioRow m_ratio{};
 };

@@ -60,12 +60,6 @@ void showTenths(QSlider *slider, QDoubleSpinBox *box, int tenths)
     box->setValue(tenths / 10.0);
 }
 
-void setEnabledIfChanged(QWidget *widget, bool enabled)
-{
-    if (widget->isEnabled() != enabled)
-        widget->setEnabled(enabled);
-}
-
 } // namespace
 
 Formdelaycompress::Formdelaycompress(QWidget *parent) : QWidget(parent)
@@ -80,11 +74,9 @@ Formdelaycompress::Formdelaycompress(QWidget *parent) : QWidget(parent)
     device->attach(this);
     connect(this, &Formdelaycompress::notifyRefresh, this, &Formdelaycompress::onRefresh);
     connect(this, &Formdelaycompress::notifyTimeOut, this, &Formdelaycompress::onTimeOut);
-    // The typed threshold snaps to its stored step once the user is done typing.
-    connect(compSpinBox_25, &QAbstractSpinBox::editingFinished, this, [this] {
-        const QSignalBlocker quiet(compSpinBox_25);
-        compSpinBox_25->setValue(thresholdDb(m_limiterThreshold));
-    });
+    m_threshold = {comp_Slider_26, compSpinBox_25, &m_limiterThreshold, [this](int raw) { thresholdEdited(raw); }};
+    m_ratio = {comp_Slider_28, comp_comboBox_17, [this](int index) { ratioEdited(index); }};
+    connect(compSpinBox_25, &QAbstractSpinBox::editingFinished, this, [this] { m_threshold.boxFinished(); });
 
     initMembers();
     Compwidget->thresholdMax = 0.0f;
@@ -103,12 +95,7 @@ Formdelaycompress::Formdelaycompress(QWidget *parent) : QWidget(parent)
 
 Formdelaycompress::~Formdelaycompress()
 {
-    // Off the model's list first: no event may reach a page being taken apart.
-    appObject->m_device->detach(this);
-    // A control that loses the focus while it is destroyed reports its value; by then
-    // this page is gone.
-    for (QWidget *control : findChildren<QWidget *>())
-        control->disconnect(this);
+    leaveModel(this, this);
 }
 
 void Formdelaycompress::refresh(int cmd, int arg1, int arg2)
@@ -204,14 +191,9 @@ void Formdelaycompress::loadCurve(int channel)
 void Formdelaycompress::reloadPhases()
 {
     const bool dance = m_danceBank == 1;
-    // The tick announces a linked phase it sent while another may still wait: a reload
-    // of the bank already shown keeps the waiting one.
-    const bool sameBank = m_phaseBank == int(dance);
-    if (!(sameBank && m_subPhasePending > 0))
-        m_subPhase = programImage[dance ? PHASE.subDance : PHASE.subSing];
-    if (!(sameBank && m_centerPhasePending > 0))
-        m_centerPhase = programImage[dance ? PHASE.centreDance : PHASE.centreSing];
-    m_phaseBank = dance;
+    const bool keep = m_phasesShown.reload(SUB, dance);
+    loadByte(m_subPhase, m_subPhasePending, dance ? PHASE.subDance : PHASE.subSing, keep);
+    loadByte(m_centerPhase, m_centerPhasePending, dance ? PHASE.centreDance : PHASE.centreSing, keep);
     showPhases();
 }
 
@@ -383,8 +365,7 @@ void Formdelaycompress::importProgram()
     m_limiterThreshold = programImage[SUB_THRESHOLD];
     m_limiterRelease = static_cast<unsigned short>(imageWord(programImage, SUB_RELEASE));
     m_limiterAttack = static_cast<unsigned short>(imageWord(programImage, SUB_ATTACK));
-    // A new program replaces what is shown, waiting edits included.
-    m_phaseBank = -1;
+    m_phasesShown.forget();
     reloadPhases();
     updateWidgets();
 }
@@ -510,23 +491,17 @@ void Formdelaycompress::ratioEdited(int ratio)
     Compwidget->update();
     appObject->m_device->setCompRatio(SUB, m_limiterRatio);
     programImage[SUB_RATIO] = m_limiterRatio;
-    const QSignalBlocker sliderQuiet(comp_Slider_28);
-    const QSignalBlocker boxQuiet(comp_comboBox_17);
-    comp_Slider_28->setValue(ratio);
-    comp_comboBox_17->setCurrentIndex(ratio);
     PendingSends::raise(m_limiterRatioPending);
 }
 
-void Formdelaycompress::on_comp_comboBox_17_currentIndexChanged(int index)
+void Formdelaycompress::on_comp_comboBox_17_currentIndexChanged(int)
 {
-    if (UserEdit::isUserEdit(comp_comboBox_17) && index >= 0)
-        ratioEdited(index);
+    m_ratio.listEdited();
 }
 
-void Formdelaycompress::on_comp_Slider_28_valueChanged(int value)
+void Formdelaycompress::on_comp_Slider_28_valueChanged(int)
 {
-    if (UserEdit::isUserEdit(comp_Slider_28))
-        ratioEdited(value);
+    m_ratio.sliderEdited();
 }
 
 void Formdelaycompress::thresholdEdited(int raw)
@@ -541,27 +516,14 @@ void Formdelaycompress::thresholdEdited(int raw)
     PendingSends::raise(m_limiterThresholdPending);
 }
 
-void Formdelaycompress::on_comp_Slider_26_valueChanged(int value)
+void Formdelaycompress::on_comp_Slider_26_valueChanged(int)
 {
-    if (!UserEdit::isUserEdit(comp_Slider_26))
-        return;
-    {
-        const QSignalBlocker boxQuiet(compSpinBox_25);
-        compSpinBox_25->setValue(thresholdDb(value));
-    }
-    thresholdEdited(value);
+    m_threshold.sliderEdited();
 }
 
-void Formdelaycompress::on_compSpinBox_25_valueChanged(double value)
+void Formdelaycompress::on_compSpinBox_25_valueChanged(double)
 {
-    if (!UserEdit::isUserEdit(compSpinBox_25))
-        return;
-    const int raw = std::clamp(thresholdRaw(value), 0, comp_Slider_26->maximum());
-    {
-        const QSignalBlocker sliderQuiet(comp_Slider_26);
-        comp_Slider_26->setValue(raw);
-    }
-    thresholdEdited(raw);
+    m_threshold.boxEdited();
 }
 
 void Formdelaycompress::on_subSlider_21_valueChanged(int value)

@@ -97,7 +97,9 @@ private:
     // The language the captions were last set for (-1: none yet).
     int m_shownLanguage = -1;
     // The bank whose phases the buttons show (-1: none yet).
-    int m_phaseBank = -1;
+    AuxPairPage::ShownBank m_phasesShown;
+    AuxPairPage::ThresholdRow m_threshold{};
+    AuxPairPage::RatioRow m_ratio{};
 
     unsigned char m_subDelayPending = 0;
     unsigned char m_centerDelayPending = 0;

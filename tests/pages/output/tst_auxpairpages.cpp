@@ -41,6 +41,8 @@ private slots:
     void linkedEchoEditShowsOnTheSubwooferPage();
     void linkedValuesEditedBeforeOneTickKeepTheUsersValues_data();
     void linkedValuesEditedBeforeOneTickKeepTheUsersValues();
+    void bankReloadKeepsOnlyTheEditsOfTheBankShown_data();
+    void bankReloadKeepsOnlyTheEditsOfTheBankShown();
     void settingLimitsOneOutputRow_data();
     void settingLimitsOneOutputRow();
     void coversFollowTheLockAtConnect_data();
@@ -139,6 +141,39 @@ void tst_AuxPairPages::linkedValuesEditedBeforeOneTickKeepTheUsersValues()
     m_pair->tick();
     QTest::qWait(100);
     QCOMPARE(m_pair->takeModuleFrames(), QList<QByteArray>{});
+}
+
+void tst_AuxPairPages::bankReloadKeepsOnlyTheEditsOfTheBankShown_data()
+{
+    QTest::addColumn<QString>("edits");
+    QTest::addColumn<int>("bank"); // chosen before the tick
+    QTest::addColumn<QString>("frames");
+    // The bank's button pressed again reloads the bank shown: the waiting edit stays.
+    QTest::newRow("subwoofer, sing again") << "sub:sldr_outputgain=61" << 0 << "82 0 61";
+    QTest::newRow("centre, sing again") << "centre:sldr_music=40" << 0 << "83 1 40";
+    // The other bank shows its own values; the edit made in the sing bank is not carried
+    // into the dance bank's bytes.
+    QTest::newRow("subwoofer, dance") << "sub:sldr_outputgain=61" << 1 << "82 0 20";
+    QTest::newRow("centre, dance") << "centre:sldr_music=40" << 1 << "83 1 20";
+}
+
+void tst_AuxPairPages::bankReloadKeepsOnlyTheEditsOfTheBankShown()
+{
+    QFETCH(QString, edits);
+    QFETCH(int, bank);
+    QFETCH(QString, frames);
+    QVERIFY(m_pair->connectDevice());
+    QByteArray image = program(0, 0, false, MARKER);
+    image[353] = 20; // subwoofer output, dance
+    image[395] = 20; // centre music, dance
+    m_pair->loadProgram(image);
+    edit(edits);
+    // As the music volume page's bank buttons do.
+    programImage[ImageOffset::DANCE_MODE] = static_cast<unsigned char>(bank);
+    m_pair->sub()->changedance();
+    m_pair->centre()->changedance();
+    m_pair->tick();
+    QCOMPARE(m_pair->waitForModuleFrames(1), AuxPairEdits::frames(frames));
 }
 
 void tst_AuxPairPages::settingLimitsOneOutputRow_data()
