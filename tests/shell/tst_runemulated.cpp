@@ -28,6 +28,10 @@ private:
     static QByteArray runUntil(const QStringList &arguments, const QString &faults, const QByteArray &awaited);
     // Starts the emulated editor as a person would, headless.
     static void start(QProcess &editor, const QStringList &arguments, const QString &faults);
+    // Runs it until it ends by itself; its exit code, or below -1 when it did not start,
+    // did not end within two minutes (it is then killed) or crashed. `output` gets what it
+    // wrote.
+    static int runToEnd(const QStringList &arguments, const QString &faults, QByteArray &output);
 };
 
 void RunEmulatedTest::start(QProcess &editor, const QStringList &arguments, const QString &faults)
@@ -107,36 +111,35 @@ void RunEmulatedTest::closingDuringTheStartUpConnectEndsTheProgram()
         QSKIP("the emulated editor is not built");
     const QStringList closing = closeOn.isEmpty() ? QStringList{QStringLiteral("--close-after"), QStringLiteral("0")}
                                                   : QStringList{QStringLiteral("--close-on"), closeOn};
-    QProcess editor;
-    start(editor, closing, faults.join(QLatin1Char(' ')));
-    QVERIFY(editor.waitForStarted(10000));
-    // Without the mend the process outlived its window for good; one reply wait and the
-    // program's own start and teardown take a few seconds.
-    const bool ended = editor.waitForFinished(120000);
-    const QByteArray output = editor.readAll();
-    if (!ended) {
-        editor.kill();
-        editor.waitForFinished(10000);
-    }
+    QByteArray output;
+    QCOMPARE(runToEnd(closing, faults.join(QLatin1Char(' ')), output), 0);
     QVERIFY2(output.contains("closing the window"), output.constData());
-    QVERIFY2(ended, output.constData());
-    QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(editor.exitCode(), 0);
 
     // The next start comes up and connects; it is closed the same way.
-    QProcess next;
-    start(next, {QStringLiteral("--close-on"), QStringLiteral("2")}, QString());
-    QVERIFY(next.waitForStarted(10000));
-    const bool nextEnded = next.waitForFinished(120000);
-    const QByteArray nextOutput = next.readAll();
-    if (!nextEnded) {
-        next.kill();
-        next.waitForFinished(10000);
+    QCOMPARE(runToEnd({QStringLiteral("--close-on"), QStringLiteral("2")}, QString(), output), 0);
+    QVERIFY2(!output.contains("The Process Is Running!"), output.constData());
+    QVERIFY2(output.contains("Send_CMD_CONNECT a"), output.constData());
+}
+
+int RunEmulatedTest::runToEnd(const QStringList &arguments, const QString &faults, QByteArray &output)
+{
+    QProcess editor;
+    start(editor, arguments, faults);
+    if (!editor.waitForStarted(10000))
+        return -2;
+    // A process that outlived its window would never end; one reply wait and the program's
+    // own start and teardown take seconds.
+    const bool ended = editor.waitForFinished(120000);
+    output = editor.readAll();
+    if (!ended) {
+        qWarning().noquote() << "still running:" << output;
+        editor.kill();
+        editor.waitForFinished(10000);
+        return -3;
     }
-    QVERIFY2(!nextOutput.contains("The Process Is Running!"), nextOutput.constData());
-    QVERIFY2(nextOutput.contains("Send_CMD_CONNECT a"), nextOutput.constData());
-    QVERIFY2(nextEnded, nextOutput.constData());
-    QCOMPARE(next.exitCode(), 0);
+    if (editor.exitStatus() != QProcess::NormalExit)
+        qWarning().noquote() << "crashed:" << output;
+    return editor.exitStatus() == QProcess::NormalExit ? editor.exitCode() : -4;
 }
 
 QTEST_MAIN(RunEmulatedTest)
