@@ -26,6 +26,9 @@ if [ "$(id -u)" -eq 0 ] && [ -z "${ORVEX_TEST_SKIP_UNPRIVILEGED:-}" ]; then
     chmod -R o+rX "$build"
     mkdir -p "$build/Testing"
     chown -R "$user" "$build/tests/work" "$build/Testing"
+    # Each test's runtime folder must stay the user's alone: Qt refuses one that others may
+    # enter and falls back to one folder that all tests would share, locks included.
+    find "$build/tests/work" -mindepth 2 -maxdepth 2 -type d -name runtime -exec chmod 0700 {} +
     echo "Again as the unprivileged user $user: the tests labelled unprivileged."
     status=0
     runuser -u "$user" -- env QT_QPA_PLATFORM=offscreen \

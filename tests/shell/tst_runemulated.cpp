@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class RunEmulatedTest : public QObject
@@ -25,13 +26,16 @@ private:
         return QCoreApplication::applicationDirPath() + QStringLiteral("/../tools/devsim/orvex-emulated");
     }
     // Runs the emulated editor until its output holds `awaited` or it ends; its output.
-    static QByteArray runUntil(const QStringList &arguments, const QString &faults, const QByteArray &awaited);
-    // Starts the emulated editor as a person would, headless.
-    static void start(QProcess &editor, const QStringList &arguments, const QString &faults);
+    QByteArray runUntil(const QStringList &arguments, const QString &faults, const QByteArray &awaited);
+    // Starts the emulated editor as a person would, headless, with a runtime folder of its
+    // own: its instance lock meets no other test's editor.
+    void start(QProcess &editor, const QStringList &arguments, const QString &faults);
     // Runs it until it ends by itself; its exit code, or below -1 when it did not start,
     // did not end within two minutes (it is then killed) or crashed. `output` gets what it
     // wrote.
-    static int runToEnd(const QStringList &arguments, const QString &faults, QByteArray &output);
+    int runToEnd(const QStringList &arguments, const QString &faults, QByteArray &output);
+
+    QTemporaryDir m_runtime;
 };
 
 void RunEmulatedTest::start(QProcess &editor, const QStringList &arguments, const QString &faults)
@@ -41,6 +45,7 @@ void RunEmulatedTest::start(QProcess &editor, const QStringList &arguments, cons
     // The machine's own serial ports stay out of it.
     environment.insert(QStringLiteral("ORVEX_SERIAL_PORTS"), QString());
     environment.insert(QStringLiteral("ORVEX_DEVICE_FAULTS"), faults);
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
     editor.setProcessEnvironment(environment);
     editor.setProcessChannelMode(QProcess::MergedChannels);
     editor.start(program(), arguments);
