@@ -1,10 +1,9 @@
 #include "device/ParameterText.h"
 
+#include "device/DeviceCodePage.h"
 #include "device/LabelTables.h"
 #include "device/ProgramImage.h"
 #include "device/ValueTables.h"
-
-#include <QStringEncoder>
 
 #include <algorithm>
 
@@ -259,8 +258,7 @@ QString text(const ProgramImage &image, bool chinese)
 
 QByteArray fileBytes(const ProgramImage &image, bool chinese)
 {
-    QStringEncoder encoder("GBK");
-    return encoder.encode(text(image, chinese));
+    return DeviceCodePage::encode(text(image, chinese)).value_or(QByteArray());
 }
 
 } // namespace ParameterText

@@ -11,7 +11,8 @@
 namespace ParameterText {
 
 QString text(const ProgramImage &image, bool chinese);
-// The text as the file holds it: GBK, no byte-order mark.
+// The text as the file holds it: GBK, no byte-order mark. Empty where this Qt has no GBK
+// converter (DeviceCodePage::available): the labels are Chinese.
 QByteArray fileBytes(const ProgramImage &image, bool chinese);
 
 } // namespace ParameterText

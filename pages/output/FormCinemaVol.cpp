@@ -4,12 +4,12 @@
 #include "app/UiText.h"
 #include "controls/SpinBoxText.h"
 #include "controls/UserEdit.h"
+#include "device/DeviceCodePage.h"
 #include "device/IDEVICE.h"
 #include "device/PageEvents.h"
 #include "device/ProgramImage.h"
 
 #include <QSignalBlocker>
-#include <QStringEncoder>
 
 #include <algorithm>
 
@@ -804,8 +804,7 @@ void FormCinemaVol::on_spinBox_music_delay_2_valueChanged(double value)
 void FormCinemaVol::on_pushButton_clicked()
 {
     // The device's 8-bit code page, as its texts use; only the first ten bytes count.
-    QStringEncoder encoder("GBK");
-    const QByteArray bytes = QByteArray(encoder.encode(ui.lineEdit->text())).left(TEST_BYTES);
+    const QByteArray bytes = DeviceCodePage::encode(ui.lineEdit->text()).value_or(QByteArray()).left(TEST_BYTES);
     QString text;
     for (int i = 0; i < TEST_BYTES; ++i)
         text += QString::number(i < bytes.size() ? static_cast<signed char>(bytes.at(i)) : 0) + QLatin1Char(' ');

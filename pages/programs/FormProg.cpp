@@ -7,6 +7,7 @@
 #include "app/PagePointers.h"
 #include "app/UiText.h"
 #include "device/AtomicFile.h"
+#include "device/DeviceCodePage.h"
 #include "device/IDEVICE.h"
 #include "device/PageEvents.h"
 #include "device/ParameterText.h"
@@ -472,15 +473,26 @@ void FormProg::on_btn_save_clicked()
     dialog.setText(programNames[program]);
     dialog.retranslate(chineseUi);
     dialog.exec();
-    // The link may have gone while the name was typed.
-    if (dialog.resultCode == DialogInputStr::RESULT_OK && device->isOnline() < 1) {
-        warnOffline();
-    } else if (dialog.resultCode == DialogInputStr::RESULT_OK) {
-        const QByteArray name = deviceProgramName(dialog.enteredText);
-        device->saveProgram(static_cast<unsigned char>(program), name.constData());
-        delayMs(SAVE_SETTLE_MS);
-        device->readProgramName(static_cast<unsigned char>(program));
-        delayMs(NAME_READ_MS);
+    if (dialog.resultCode == DialogInputStr::RESULT_OK) {
+        const std::optional<QByteArray> name = deviceProgramName(dialog.enteredText);
+        if (device->isOnline() < 1) {
+            // The link went while the name was typed.
+            warnOffline();
+        } else if (!name) {
+            const bool chinese = device->isChineseUi();
+            QMessageBox::warning(
+                this, uiText(chinese, "Save", "保存"),
+                uiText(chinese,
+                       "This program's Qt has no GBK converter: a name may hold only letters, digits and "
+                       "signs. Nothing was sent.",
+                       "本程序的Qt缺少GBK编码转换：名称只能使用英文字母、数字和符号。未发送。"),
+                QMessageBox::Ok);
+        } else {
+            device->saveProgram(static_cast<unsigned char>(program), name->constData());
+            delayMs(SAVE_SETTLE_MS);
+            device->readProgramName(static_cast<unsigned char>(program));
+            delayMs(NAME_READ_MS);
+        }
     }
     procedureRunning = false;
 }
@@ -912,6 +924,17 @@ void FormProg::on_btn_outtext_clicked()
             this, uiText(chinese, "Save", "保存"),
             uiText(chinese, "Please use this function in online mode.", "在连机状态下，才能使用此功能."),
             QMessageBox::Ok);
+        return;
+    }
+    // The text's labels are Chinese whatever the language: without the converter the file
+    // would be empty.
+    if (!DeviceCodePage::available()) {
+        QMessageBox::warning(this, uiText(chinese, "Save", "保存"),
+                             uiText(chinese,
+                                    "This program's Qt has no GBK converter, so the parameter text cannot be written. "
+                                    "Nothing was exported.",
+                                    "本程序的Qt缺少GBK编码转换，无法写出参数文本。未导出。"),
+                             QMessageBox::Ok);
         return;
     }
     if (procedureRunning)

@@ -6,6 +6,7 @@
 #include "app/PagePointers.h"
 #include "app/Skin.h"
 #include "device/CLocalDevice.h"
+#include "device/DeviceCodePage.h"
 #include "device/IDEVICE.h"
 #include "device/ParameterText.h"
 #include "device/ProgramImage.h"
@@ -20,6 +21,8 @@
 #include "support/TestSupport.h"
 #include "support/TextFitCheck.h"
 
+#include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -36,6 +39,7 @@ namespace {
 
 constexpr int CODE_WRITE_PAGE = 240;
 constexpr int CODE_READ_PAGE = 241;
+constexpr int CODE_SAVE_PROGRAM = 242;
 constexpr int CODE_DELETE = 244;
 constexpr int CODE_READ_NAME = 246;
 constexpr int CODE_WRITE_IR_TABLE = 212;
@@ -79,6 +83,14 @@ QByteArray distinctTable(int seed)
 QByteArray bytesOf(const std::array<std::uint8_t, 70> &table)
 {
     return QByteArray(reinterpret_cast<const char *>(table.data()), int(table.size()));
+}
+
+// Typed as a user types: Chinese comes from the input method as a committed text.
+void typeText(QWidget *edit, const QString &text)
+{
+    QInputMethodEvent typed;
+    typed.setCommitString(text);
+    QCoreApplication::sendEvent(edit, &typed);
 }
 
 int countOf(const devsim::DeviceEmulator &device, std::initializer_list<int> codes)
@@ -156,6 +168,8 @@ private slots:
     void oneProcedureAtATime();
     void nameTypedWithoutItsExtensionAsksBeforeReplacing_data();
     void nameTypedWithoutItsExtensionAsksBeforeReplacing();
+    void withoutAGbkConverter_data();
+    void withoutAGbkConverter();
     void messagesFitAndRead_data();
     void messagesFitAndRead();
 };
@@ -618,6 +632,56 @@ void ProgramFilesTest::nameTypedWithoutItsExtensionAsksBeforeReplacing()
     QCOMPARE(countOf(device, {CODE_READ_PAGE, CODE_READ_NAME}), 0);
 }
 
+void ProgramFilesTest::withoutAGbkConverter_data()
+{
+    QTest::addColumn<QString>("name");     // empty: the export
+    QTest::addColumn<QByteArray>("saved"); // the name bytes the device then holds
+    QTest::addColumn<QString>("message");
+    QTest::newRow("export") << QString() << QByteArray()
+                            << "Save|This program's Qt has no GBK converter, so the "
+                               "parameter text cannot be written. Nothing was exported.";
+    QTest::newRow("ASCII name") << "Party" << QByteArray("Party          ") << QString();
+    QTest::newRow("Chinese name") << QString::fromUtf8("卡拉OK") << QByteArray()
+                                  << "Save|This program's Qt has no GBK converter: a name may hold only letters, "
+                                     "digits and signs. Nothing was sent.";
+}
+
+void ProgramFilesTest::withoutAGbkConverter()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, saved);
+    QFETCH(QString, message);
+    startOnline(EditorFixture::Transport::Usb);
+    devsim::DeviceEmulator &device = m_editor->device();
+    fillDevice(device);
+    selectProgram(3);
+    const QByteArray before = device.programName(3);
+    device.clearLog();
+    DeviceCodePage::setMissingForTesting(true);
+    const auto restore = qScopeGuard([] { DeviceCodePage::setMissingForTesting(false); });
+
+    if (name.isEmpty()) {
+        button("btn_outtext")->click();
+    } else {
+        m_closer->answerNext(QStringLiteral("DialogInputStr"), [name](QDialog *dialog) {
+            auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit"));
+            edit->clear();
+            typeText(edit, name);
+            dialog->findChild<QPushButton *>(QStringLiteral("pushButton"))->click();
+        });
+        button("btn_save")->click();
+    }
+    QStringList boxes;
+    for (const DialogCloser::Seen &seen : m_closer->seenOf(QStringLiteral("QMessageBox")))
+        boxes << seen.title + QLatin1Char('|') + seen.text;
+    QCOMPARE(boxes, message.isEmpty() ? QStringList() : QStringList{message});
+    // Refused before a file is asked for or anything is sent.
+    QCOMPARE(m_closer->seenOf(QStringLiteral("QFileDialog")).size(), 0);
+    QCOMPARE(m_dir.entryList(QDir::Files), QStringList());
+    QCOMPARE(device.receivedCount(CODE_SAVE_PROGRAM), saved.isEmpty() ? 0 : 1);
+    QCOMPARE(device.programName(3), saved.isEmpty() ? before : saved);
+}
+
 void ProgramFilesTest::messagesFitAndRead_data()
 {
     QTest::addColumn<bool>("chinese");
@@ -650,11 +714,20 @@ void ProgramFilesTest::messagesFitAndRead()
     QVERIFY(writeWholeFile(path, ir + rs232 + QByteArray(2688 * 15, '\0')));
     chooseFile(path);
     button("btn_allopenfile")->click();
+    // Without a GBK converter: the export, and a name that needs it.
+    DeviceCodePage::setMissingForTesting(true);
+    const auto restore = qScopeGuard([] { DeviceCodePage::setMissingForTesting(false); });
+    button("btn_outtext")->click();
+    m_closer->answerNext(QStringLiteral("DialogInputStr"), [](QDialog *dialog) {
+        typeText(dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit")), QString::fromUtf8("卡拉"));
+        dialog->findChild<QPushButton *>(QStringLiteral("pushButton"))->click();
+    });
+    button("btn_save")->click();
     // Saving while the device is away.
     m_editor->localModel()->setOnline(0);
     button("btn_save")->click();
 
-    QCOMPARE(messages().size(), 2);
+    QCOMPARE(messages().size(), 4);
     for (const QString &failure : check.failures())
         qWarning().noquote() << failure;
     QVERIFY(check.measured() > 0);

@@ -3,6 +3,7 @@
 // device is needed: the tests put name records and link state into the model.
 #include "app/CNOVARIK.h"
 #include "device/CLocalDevice.h"
+#include "device/DeviceCodePage.h"
 #include "device/IDEVICE.h"
 #include "device/PageEvents.h"
 #include "pages/programs/DialogInputStr.h"
@@ -65,6 +66,7 @@ private slots:
     void deviceNameBytes();
     void nameOfARecord_data();
     void nameOfARecord();
+    void namesWithoutAGbkConverter();
 
     void startsHiddenWithTheFifteenPrograms();
     void nameRecordFillsItsRow();
@@ -110,7 +112,7 @@ void ProgramPageTest::deviceNameBytes()
 {
     QFETCH(QString, text);
     QFETCH(QByteArray, bytes);
-    QCOMPARE(deviceProgramName(text), bytes);
+    QCOMPARE(deviceProgramName(text).value_or(QByteArray("none")), bytes);
 }
 
 void ProgramPageTest::nameOfARecord_data()
@@ -141,6 +143,20 @@ void ProgramPageTest::nameOfARecord()
     QFETCH(QByteArray, record);
     QFETCH(QString, name);
     QCOMPARE(programNameFromRecord(record), name);
+}
+
+void ProgramPageTest::namesWithoutAGbkConverter()
+{
+    DeviceCodePage::setMissingForTesting(true);
+    const auto restore = qScopeGuard([] { DeviceCodePage::setMissingForTesting(false); });
+    QVERIFY(!DeviceCodePage::available());
+    // GBK writes ASCII as ASCII: such names need no converter.
+    QCOMPARE(deviceProgramName(QStringLiteral("Hello")).value_or(QByteArray("none")), QByteArray("Hello") + spaces(10));
+    QVERIFY(!deviceProgramName(QString::fromUtf8("卡拉OK")).has_value());
+    // A name the device holds reads with a mark for each byte that would need it, never blank.
+    const QByteArray record = QByteArray("\x02\x01", 2) + QByteArray::fromHex("BFA8C0AD") + "OK" + spaces(9);
+    QCOMPARE(programNameFromRecord(record), QString(4, QChar::ReplacementCharacter) + "OK" + QString(9, ' '));
+    QCOMPARE(programNameFromRecord(QByteArray("\x03\x01KTV", 5)), QStringLiteral("KTV"));
 }
 
 void ProgramPageTest::startsHiddenWithTheFifteenPrograms()
