@@ -48,5 +48,5 @@ int CFreqSpinBox::valueFromText(const QString &text) const
 
 QString CFreqSpinBox::textFromValue(int value) const
 {
-    return fixed(frequencyHzFromInt(value), 1);
+    return frequencyText(value);
 }

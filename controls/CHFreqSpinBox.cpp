@@ -16,7 +16,6 @@ const QString numberPattern = QStringLiteral(R"((([0-9]+(\.))?[0-9]*)(\s*)(Hz)?)
 const QString flatPattern = QStringLiteral(R"((([0-9]+(\.))?[0-9]*)(\s*)( )?)");
 
 constexpr int SUBWOOFER_CHANNEL = 4;
-constexpr int FIRST_WHOLE_HERTZ_INDEX = 119;
 
 IDEVICE *model()
 {
@@ -78,6 +77,5 @@ QString CHFreqSpinBox::textFromValue(int value) const
 {
     if (isFlat(value))
         return flatText();
-    const int index = clampFrequencyIndex(value);
-    return fixed(frequencyHzFromInt(index), index < FIRST_WHOLE_HERTZ_INDEX ? 1 : 0);
+    return frequencyText(value);
 }

@@ -1,5 +1,7 @@
 #include "controls/SpinBoxText.h"
 
+#include "device/ValueTables.h"
+
 #include <QLocale>
 #include <cmath>
 #include <limits>
@@ -40,6 +42,12 @@ int truncated(double value)
 QString fixed(double value, int decimals)
 {
     return QLocale::c().toString(value, 'f', decimals);
+}
+
+QString frequencyText(int index)
+{
+    const int entry = clampFrequencyIndex(index);
+    return fixed(frequencyHzFromInt(entry), entry < FIRST_WHOLE_HERTZ_INDEX ? 1 : 0);
 }
 
 QString fixedOneDecimalPlainZero(double value)

@@ -20,6 +20,11 @@ int truncated(double value);
 // value with the given number of decimals in the C locale, like "%.1f".
 QString fixed(double value, int decimals);
 
+// A frequency table entry as the frequency boxes show it: with its tenth below index 119
+// ("19.7", "99.0"), in whole hertz from there on ("101", "12100"), where the table holds
+// whole hertz. A tenth there says nothing and would not leave room for five digits.
+QString frequencyText(int index);
+
 // As fixed with one decimal, but "0.0" reads "0".
 QString fixedOneDecimalPlainZero(double value);
 

@@ -18,6 +18,7 @@ constexpr int REVERB_PRESET_PARAMS = 6;
 // In Hz; entry 396 only closes the scale at the top.
 extern const std::array<double, FREQUENCY_TABLE_HZ_SIZE> frequencyTableHz;
 // The same scale as integers: tenths of a hertz below index 119, hertz from 119 on.
+constexpr int FIRST_WHOLE_HERTZ_INDEX = 119;
 // Index 395 holds 20400 here and 21200 in the double table; each user keeps to its own.
 extern const std::array<std::uint32_t, FREQUENCY_TABLE_SIZE> frequencyTable;
 // Bandwidths in octaves per Q index.

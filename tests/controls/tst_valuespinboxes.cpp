@@ -158,9 +158,10 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("frequency lowest") << "CFreqSpinBox" << 0 << "10.0";
         QTest::newRow("frequency tenths") << "CFreqSpinBox" << 118 << "99.0";
-        QTest::newRow("frequency whole Hz") << "CFreqSpinBox" << 119 << "101.0";
-        QTest::newRow("frequency 1 kHz") << "CFreqSpinBox" << 238 << "1000.0";
-        QTest::newRow("frequency integer table top") << "CFreqSpinBox" << 395 << "20400.0";
+        QTest::newRow("frequency whole Hz") << "CFreqSpinBox" << 119 << "101";
+        QTest::newRow("frequency 1 kHz") << "CFreqSpinBox" << 238 << "1000";
+        QTest::newRow("frequency five digits") << "CFreqSpinBox" << 358 << "10100";
+        QTest::newRow("frequency integer table top") << "CFreqSpinBox" << 395 << "20400";
         QTest::newRow("cut-off lowest number") << "CHFreqSpinBox" << 35 << "19.7";
         QTest::newRow("cut-off flat below 19.7") << "CHFreqSpinBox" << 34 << "Flat";
         QTest::newRow("cut-off whole Hz") << "CHFreqSpinBox" << 238 << "1000";
@@ -367,7 +368,7 @@ private slots:
         QTest::newRow("frequency nearest") << "CFreqSpinBox"
                                            << "Hz" << 35 << 394 << "99.5" << 118 << "99.0Hz";
         QTest::newRow("frequency above the range") << "CFreqSpinBox"
-                                                   << "Hz" << 35 << 394 << "30000" << 394 << "20200.0Hz";
+                                                   << "Hz" << 35 << 394 << "30000" << 394 << "20200Hz";
         QTest::newRow("trim above 0 dB") << "CNUMGainSpinBox"
                                          << "" << 0 << 4 << "3" << 4 << "0.0";
         QTest::newRow("Q") << "CEQQSpinBox"
@@ -471,7 +472,7 @@ private slots:
         QTest::addColumn<QString>("className");
         QTest::addColumn<int>("value");
         QTest::addColumn<QString>("text");
-        QTest::newRow("frequency") << "CFreqSpinBox" << 500 << "20400.0";
+        QTest::newRow("frequency") << "CFreqSpinBox" << 500 << "20400";
         QTest::newRow("frequency negative") << "CFreqSpinBox" << -5 << "10.0";
         QTest::newRow("Q") << "CEQQSpinBox" << 40 << "3.595";
         QTest::newRow("attack") << "CCOMP_ATTACKSpinBox" << 128 << "100.00";

@@ -104,7 +104,7 @@ void tst_AuxDialogValues::editsReachTheImageAndTheDevice_data()
         << "echo_HPFSlider_13" << int(B::Slide) << "380" << -1 << ""
         << "134=124,135=1"
         << "136=0"
-        << "echo_HPFspinBox_2=" + QString::number(frequencyHzFromInt(380), 'f', 1) + "Hz"
+        << "echo_HPFspinBox_2=15400Hz"
         << QStringList{"41 1d 7c 01 00"};
     QTest::newRow("echo 1 to main right") << "echo1_to_MR_vol" << int(B::Slide) << "70" << -1 << ""
                                           << "107=70"
