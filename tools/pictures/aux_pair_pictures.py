@@ -41,6 +41,48 @@ class Picture:
             self.fill(x0 + i, y0 + i, x0 + i + 1, y1 - i, colour)
             self.fill(x1 - i - 1, y0 + i, x1 - i, y1 - i, colour)
 
+    @classmethod
+    def load(cls, relative):
+        """Reads an 8-bit RGBA picture of resources/ (what save writes)."""
+        with open(os.path.join(ROOT, relative), 'rb') as source:
+            data = source.read()
+        if data[:8] != b'\x89PNG\r\n\x1a\n':
+            raise ValueError(relative + ': not a PNG file')
+        pos, packed, width, height = 8, b'', 0, 0
+        while pos < len(data):
+            length, = struct.unpack('>I', data[pos:pos + 4])
+            kind, body = data[pos + 4:pos + 8], data[pos + 8:pos + 8 + length]
+            pos += 12 + length
+            if kind == b'IHDR':
+                width, height, depth, colour_type, _, _, interlace = struct.unpack('>IIBBBBB', body)
+                if (depth, colour_type, interlace) != (8, 6, 0):
+                    raise ValueError(relative + ': not 8-bit RGBA without interlacing')
+            elif kind == b'IDAT':
+                packed += body
+        raw, stride = zlib.decompress(packed), width * 4
+        picture, previous, i = cls(width, height), bytearray(stride), 0
+        for y in range(height):
+            kind, line = raw[i], bytearray(raw[i + 1:i + 1 + stride])
+            i += 1 + stride
+            for x in range(stride):
+                left = line[x - 4] if x >= 4 else 0
+                up = previous[x]
+                up_left = previous[x - 4] if x >= 4 else 0
+                if kind == 1:
+                    line[x] = (line[x] + left) & 255
+                elif kind == 2:
+                    line[x] = (line[x] + up) & 255
+                elif kind == 3:
+                    line[x] = (line[x] + (left + up) // 2) & 255
+                elif kind == 4:
+                    guess = left + up - up_left
+                    nearest = min((abs(guess - left), 0, left), (abs(guess - up), 1, up),
+                                  (abs(guess - up_left), 2, up_left))[2]
+                    line[x] = (line[x] + nearest) & 255
+            picture.pixels[y] = [tuple(line[k:k + 4]) for k in range(0, stride, 4)]
+            previous = line
+        return picture
+
     def save(self, relative):
         path = os.path.join(ROOT, relative)
         os.makedirs(os.path.dirname(path), exist_ok=True)
