@@ -1,7 +1,20 @@
 #pragma once
 
+#include <QString>
+
 class QWidget;
 
-// The editor's look as start-up gives it: the style sheet of the resources on the main
-// window, so that every page and every dialog a page opens inherits it.
+// The editor's dark skin: the style sheet of the resources, read as UTF-8. It dresses the
+// program's own windows. Qt's own dialogs (file dialogs, message boxes, progress and input
+// dialogs) stay plain wherever the skin is set, on the main window or on the whole
+// application: each of them is given plainDialogStyleSheet() as it is polished, whenever a
+// style sheet reaches it (this is in place from the moment the application object exists).
+QString skinStyleSheet();
+
+// The sheet a Qt dialog is given: the palette's own colours and the application's font
+// for everything a style sheet above the dialog may set.
+QString plainDialogStyleSheet();
+
+// The editor's look as start-up gives it: the skin on the main window, so that every page
+// and every dialog of the program's own that a page opens inherits it.
 void applySkin(QWidget *window);

@@ -1,6 +1,8 @@
-// Every text of every page the host shows, and of the dialogs and message boxes the pages
-// open, fits its widget in both languages with the program's fonts and style, and every
-// dialog's text stands out from its background.
+// Every text of every page the host shows, and of the dialogs, file dialogs and message
+// boxes the pages open, fits its widget in both languages with the program's fonts and
+// style, every value at its widest included, and every dialog's text, every tab's title and
+// every list's picture stands out from its ground, whether the skin is set on the main
+// window or on the whole application.
 #include "app/CNOVARIK.h"
 #include "app/Fonts.h"
 #include "app/PagePointers.h"
@@ -21,11 +23,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
+#include <QSlider>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -35,6 +43,7 @@ namespace {
 
 constexpr int PAGE_TYPE_COUNT = 14; // the channels 0..11, the record page, the delay and compressor page
 constexpr int SETUP_PAGE_COUNT = 3; // device settings, programs, system setup
+constexpr int PROGRAM_PAGE = 1;
 constexpr int SYSTEM_SETUP_PAGE = 2;
 constexpr int SERVICE_KEYS[] = {Qt::Key_F5, Qt::Key_F6, Qt::Key_F7, Qt::Key_F8};
 
@@ -78,6 +87,58 @@ void checkEveryTab(TextFitCheck &check, QWidget *window)
     tabs->setCurrentIndex(0);
 }
 
+// Every file dialog of the program, opened by its button: program and setup files and the
+// text export on the program page, both code tables on the system setup page, and the
+// boot logo of the service dialog.
+int openEveryFileDialog(DialogCloser &closer, IDEVICE *device, QWidget *host)
+{
+    int opened = 0;
+    const auto press = [&opened](QWidget *page, const char *name) {
+        auto *button = page->findChild<QPushButton *>(QLatin1String(name));
+        QVERIFY2(button && button->isVisible(), name);
+        button->click();
+        ++opened;
+        settle();
+    };
+    device->notifyRefresh(EV_SHOW_SYSTEM_SETUP, PROGRAM_PAGE, 0);
+    settle();
+    for (const char *name : {"btn_openfile", "btn_savefile", "btn_allopenfile", "btn_allsavefile", "btn_outtext"})
+        press(pageFormProg, name);
+
+    device->notifyRefresh(EV_SHOW_SYSTEM_SETUP, SYSTEM_SETUP_PAGE, 0);
+    settle();
+    auto *tabs = pageFormSystemSetup->findChild<QTabWidget *>(QStringLiteral("setuptabWidget"));
+    tabs->setCurrentIndex(FormSystemSetup::TAB_IR);
+    press(pageFormSystemSetup, "btn_fileopen");
+    press(pageFormSystemSetup, "btn_filesave");
+    tabs->setCurrentIndex(FormSystemSetup::TAB_RS232);
+    press(pageFormSystemSetup, "btn_open_rs232");
+    press(pageFormSystemSetup, "btn_save_rs232");
+    tabs->setCurrentIndex(FormSystemSetup::TAB_CONFIGURE);
+
+    // The service dialog opens on its key sequence; its picture button opens the dialog.
+    // The click waits for the closer's answer to return: the closer cannot see a dialog
+    // opened from inside its own answer.
+    closer.answerNext(QStringLiteral("Dialogsec"), [&opened](QDialog *service) {
+        QTimer::singleShot(0, service, [service, &opened] {
+            service->findChild<QPushButton *>(QStringLiteral("btnfileopen"))->click();
+            ++opened;
+            service->reject();
+        });
+    });
+    for (int key : SERVICE_KEYS)
+        QTest::keyClick(host, Qt::Key(key));
+    return opened;
+}
+
+// A file dialog lists the folder it opens in a moment after it shows.
+void waitForFolderListing(QFileDialog *files)
+{
+    QAbstractItemView *list = files->findChild<QAbstractItemView *>(QStringLiteral("treeView"));
+    for (int waited = 0; list && list->model()->rowCount(list->rootIndex()) == 0 && waited < 2000; waited += 20)
+        QTest::qWait(20);
+}
+
 using BuildWidget = std::function<QWidget *(QWidget *parent)>;
 
 int sizesNamed(const QString &failure)
@@ -119,20 +180,27 @@ void tst_TextFit::initTestCase()
 void tst_TextFit::everyTextFitsAndReads_data()
 {
     QTest::addColumn<bool>("chinese");
-    QTest::addColumn<bool>("switched"); // the language was changed while the editor ran
+    QTest::addColumn<bool>("switched");          // the language was changed while the editor ran
+    QTest::addColumn<bool>("skinOnApplication"); // else on the main window, as start-up sets it
 
-    QTest::newRow("English") << false << false;
-    QTest::newRow("Chinese") << true << false;
-    QTest::newRow("switched to Chinese") << false << true;
+    QTest::newRow("English") << false << false << false;
+    QTest::newRow("Chinese") << true << false << false;
+    QTest::newRow("switched to Chinese") << false << true << false;
+    QTest::newRow("English, skin on the application") << false << false << true;
 }
 
 void tst_TextFit::everyTextFitsAndReads()
 {
     QFETCH(bool, chinese);
     QFETCH(bool, switched);
+    QFETCH(bool, skinOnApplication);
     EditorFixture editor(EditorFixture::Transport::Usb, chinese);
     CMainWindow *window = editor.window();
-    applySkin(window);
+    const auto unskin = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    if (skinOnApplication)
+        qApp->setStyleSheet(skinStyleSheet());
+    else
+        applySkin(window);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     IDEVICE *device = editor.model();
@@ -149,7 +217,14 @@ void tst_TextFit::everyTextFitsAndReads()
 
     // Whatever dialog a step opens is measured before it is closed.
     DialogCloser closer;
-    closer.inspectEach([&check](QDialog *dialog) { check.checkDialog(dialog); });
+    closer.inspectEach([&check](QDialog *dialog) {
+        if (qobject_cast<QFileDialog *>(dialog)) {
+            waitForFolderListing(static_cast<QFileDialog *>(dialog));
+            check.checkDialogReads(dialog);
+        } else {
+            check.checkDialog(dialog);
+        }
+    });
 
     // Every page the host shows, by its own navigation.
     for (int pageType = 0; pageType < PAGE_TYPE_COUNT; ++pageType) {
@@ -190,6 +265,13 @@ void tst_TextFit::everyTextFitsAndReads()
     pageFormToolButton->on_btnhelp_help_clicked();
     QCOMPARE(closer.seenOf(QStringLiteral("QMessageBox")).size() - boxesBefore, askers.size() + 1);
 
+    const qsizetype fileDialogsBefore = closer.seenOf(QStringLiteral("QFileDialog")).size();
+    const int fileDialogs = openEveryFileDialog(closer, device, window->widget);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(fileDialogs, 10);
+    QCOMPARE(closer.seenOf(QStringLiteral("QFileDialog")).size() - fileDialogsBefore, fileDialogs);
+
     // The dialogs the host opens from the keyboard, and every other dialog built so far.
     CWidgetDevice *host = window->widget;
     QTest::keyClick(host, Qt::Key_F12);
@@ -209,40 +291,46 @@ void tst_TextFit::everyTextFitsAndReads()
 }
 
 // The check itself: a caption longer than its widget, a text cut by its parent's edge, a
-// checked state with a larger font, a list item too long for its field and a pale
-// question on a pale box are each reported with the widget's name, the language and
-// both sizes.
+// checked state with a larger font, a list item too long for its field, a value that
+// fits only away from its widest, a title past a slanted tab's
+// outline, a caption over the control beside it, a pale tab title, a faint mark in a list
+// of pictures, light names in a white list and a pale question on a pale box are each
+// reported with the widget's name, the language and both sizes or the contrast.
 void tst_TextFit::checkFindsWhatDoesNotFit_data()
 {
     using Build = BuildWidget;
     QTest::addColumn<Build>("build");
-    QTest::addColumn<QString>("expected"); // a part of the one failure
+    QTest::addColumn<QString>("expected"); // a part of the first failure
+    QTest::addColumn<int>("count");        // of failures, all of the same widget
 
     QTest::newRow("label fits") << Build([](QWidget *parent) {
         auto *label = new QLabel(QStringLiteral("Freq"), parent);
         label->setObjectName(QStringLiteral("shortCaption"));
         label->setGeometry(10, 10, 80, 24);
         return label;
-    }) << QString();
+    }) << QString() << 0;
     QTest::newRow("caption longer than its label") << Build([](QWidget *parent) {
         auto *label = new QLabel(QStringLiteral("Delete a Scene"), parent);
         label->setObjectName(QStringLiteral("longCaption"));
         label->setGeometry(10, 10, 30, 24);
         return label;
-    }) << QStringLiteral("longCaption [test]: \"Delete a Scene\" needs");
+    }) << QStringLiteral("longCaption [test]: \"Delete a Scene\" needs")
+                                                   << 1;
     QTest::newRow("line taller than its button") << Build([](QWidget *parent) {
         auto *button = new QPushButton(QStringLiteral("Flag"), parent);
         button->setObjectName(QStringLiteral("flatButton"));
         button->setStyleSheet(QStringLiteral("font: 20pt; border: none; padding: 0px;"));
         button->setGeometry(10, 10, 120, 12);
         return button;
-    }) << QStringLiteral("flatButton [test]: \"Flag\" needs");
+    }) << QStringLiteral("flatButton [test]: \"Flag\" needs")
+                                                 << 1;
     QTest::newRow("cut by the parent's edge") << Build([](QWidget *parent) {
         auto *label = new QLabel(QStringLiteral("20kHz"), parent);
         label->setObjectName(QStringLiteral("edgeLabel"));
         label->setGeometry(parent->width() - 20, 10, 60, 24);
         return label;
-    }) << QStringLiteral("edgeLabel [test]: \"20kHz\" needs");
+    }) << QStringLiteral("edgeLabel [test]: \"20kHz\" needs")
+                                              << 1;
     QTest::newRow("checked state with a larger font") << Build([](QWidget *parent) {
         auto *button = new QPushButton(QStringLiteral("Mic A"), parent);
         button->setObjectName(QStringLiteral("channelButton"));
@@ -251,20 +339,23 @@ void tst_TextFit::checkFindsWhatDoesNotFit_data()
                                              "QPushButton:checked { font: 40pt; }"));
         button->setGeometry(10, 10, 60, 30);
         return button;
-    }) << QStringLiteral("channelButton [test]: \"Mic A\" (checked) needs");
+    }) << QStringLiteral("channelButton [test]: \"Mic A\" (checked) needs")
+                                                      << 1;
     QTest::newRow("list item wider than the field") << Build([](QWidget *parent) {
         auto *list = new QComboBox(parent);
         list->setObjectName(QStringLiteral("typeList"));
         list->addItems({QStringLiteral("12dB"), QStringLiteral("Linkwitz-Riley 24 dB per octave")});
         list->setGeometry(10, 10, 90, 24);
         return list;
-    }) << QStringLiteral("typeList [test]: \"Linkwitz-Riley 24 dB per octave\" needs");
+    }) << QStringLiteral("typeList [test]: \"Linkwitz-Riley 24 dB per octave\" needs")
+                                                    << 1;
     QTest::newRow("group title wider than the group") << Build([](QWidget *parent) {
         auto *group = new QGroupBox(QStringLiteral("Microphone equaliser gain maximum"), parent);
         group->setObjectName(QStringLiteral("narrowGroup"));
         group->setGeometry(10, 10, 60, 60);
         return group;
-    }) << QStringLiteral("narrowGroup [test]: \"Microphone equaliser gain maximum\" needs");
+    }) << QStringLiteral("narrowGroup [test]: \"Microphone equaliser gain maximum\" needs")
+                                                      << 1;
     QTest::newRow("tab text across the tab") << Build([](QWidget *parent) {
         auto *tabs = new QTabWidget(parent);
         tabs->setObjectName(QStringLiteral("sceneTabs"));
@@ -272,7 +363,89 @@ void tst_TextFit::checkFindsWhatDoesNotFit_data()
         tabs->addTab(new QWidget, QStringLiteral("User Scene"));
         tabs->setGeometry(10, 10, 200, 100);
         return tabs;
-    }) << QStringLiteral("sceneTabs/qt_tabwidget_tabbar [test]: \"User Scene\" needs");
+    }) << QStringLiteral("sceneTabs/qt_tabwidget_tabbar [test]: \"User Scene\" needs")
+                                             << 1;
+    QTest::newRow("value fits only away from its widest") << Build([](QWidget *parent) {
+        auto *box = new QDoubleSpinBox(parent);
+        box->setObjectName(QStringLiteral("gainBox"));
+        box->setRange(-30.5, 10.0);
+        box->setDecimals(1);
+        box->setSingleStep(0.5);
+        box->setSuffix(QStringLiteral("dB"));
+        box->setValue(0.0);
+        box->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        box->setStyleSheet(QStringLiteral("QDoubleSpinBox { font: 10pt \"Arial\"; border: none; padding: 0px; }"));
+        box->setFixedWidth(QFontMetrics(box->font()).horizontalAdvance(QStringLiteral("0.0dB")) + 10);
+        box->move(10, 10);
+        return box;
+    }) << QStringLiteral("gainBox/qt_spinbox_lineedit [test]: \"-30.5dB\" (widest value) needs")
+                                                          << 1;
+    QTest::newRow("title past a slanted tab's outline") << Build([](QWidget *parent) {
+        auto *tabs = new QTabWidget(parent);
+        tabs->setObjectName(QStringLiteral("setupTabs"));
+        tabs->setTabShape(QTabWidget::Triangular);
+        tabs->setStyleSheet(QStringLiteral("QTabBar::tab { font: bold 12pt \"Arial\"; width: 105px; height: 35px; "
+                                           "padding: 0px; }"));
+        tabs->addTab(new QWidget, QStringLiteral("RS232Control"));
+        tabs->setGeometry(10, 10, 200, 100);
+        return tabs;
+    }) << QStringLiteral("setupTabs/qt_tabwidget_tabbar [test]: \"RS232Control\" runs past the outline of its tab")
+                                                        << 1;
+    QTest::newRow("pale title on a pale tab") << Build([](QWidget *parent) {
+        auto *tabs = new QTabWidget(parent);
+        tabs->setObjectName(QStringLiteral("paleTabs"));
+        tabs->setStyleSheet(QStringLiteral("QTabBar::tab { background: rgb(239, 239, 239); color: rgb(244, 185, 124); "
+                                           "border: none; padding: 4px 10px; }"));
+        tabs->addTab(new QWidget, QStringLiteral("Lock"));
+        tabs->setGeometry(10, 10, 200, 100);
+        return tabs;
+    }) << QStringLiteral("paleTabs/qt_tabwidget_tabbar [test]: \"Lock\" in #f4b97c on #efefef: contrast")
+                                              << 1;
+    QTest::newRow("faint sign in a list of pictures") << Build([](QWidget *parent) {
+        // A bright digit and beside it a sign a third as strong, as the pitch list had.
+        QPixmap picture(20, 20);
+        picture.fill(Qt::transparent);
+        {
+            QPainter painter(&picture);
+            painter.fillRect(QRect(10, 5, 4, 9), QColor(235, 235, 235));
+            painter.fillRect(QRect(4, 5, 1, 9), QColor(75, 75, 75, 84));
+        }
+        auto *list = new QComboBox(parent);
+        list->setObjectName(QStringLiteral("pitchList"));
+        list->setStyleSheet(QStringLiteral("QComboBox { background-color: rgb(30, 30, 30); border: none; }"
+                                           "QComboBox QAbstractItemView { background-color: rgb(29, 29, 29); }"));
+        list->setIconSize(QSize(20, 20));
+        list->addItem(QIcon(picture), QString());
+        list->setGeometry(10, 10, 65, 31);
+        return list;
+    }) << QStringLiteral("pitchList [test]: picture of item 0 shown in the list: the mark at (4, 5)")
+                                                      << 2;
+    QTest::newRow("caption over the curve beside it") << Build([](QWidget *parent) {
+        auto *curve = new QSlider(Qt::Vertical, parent);
+        curve->setObjectName(QStringLiteral("levelSlider"));
+        curve->setStyleSheet(
+            QStringLiteral("QSlider::groove:vertical { background: rgb(200, 200, 200); width: 30px; }"));
+        curve->setGeometry(20, 40, 30, 120);
+        auto *label = new QLabel(QStringLiteral("Effect"), parent);
+        label->setObjectName(QStringLiteral("effectCaption"));
+        label->setGeometry(15, 30, 60, 20);
+        return label;
+    }) << QStringLiteral("effectCaption [test]: \"Effect\" runs over levelSlider")
+                                                      << 1;
+    QTest::newRow("light names in a white list") << Build([](QWidget *parent) {
+        parent->setStyleSheet(QStringLiteral("QWidget { color: rgb(220, 220, 220); }"));
+        auto *dialog = new QDialog(parent);
+        dialog->resize(200, 120);
+        auto *files = new QListWidget(dialog);
+        files->setObjectName(QStringLiteral("fileList"));
+        files->setStyleSheet(QStringLiteral("QListWidget { background-color: white; border: none; }"));
+        files->setSelectionMode(QAbstractItemView::NoSelection);
+        files->setFocusPolicy(Qt::NoFocus);
+        files->addItem(QStringLiteral("Programs"));
+        files->setGeometry(0, 0, 200, 120);
+        return dialog;
+    }) << QStringLiteral("fileList/qt_scrollarea_viewport [test]: \"Programs\" in #dcdcdc on #ffffff: contrast")
+                                                 << 1;
     QTest::newRow("pale question on a pale box") << Build([](QWidget *parent) {
         parent->setStyleSheet(QStringLiteral("QWidget { color: rgb(220, 220, 220); }"));
         auto *box = new QMessageBox(QMessageBox::Question, QStringLiteral("Delete"),
@@ -280,13 +453,15 @@ void tst_TextFit::checkFindsWhatDoesNotFit_data()
         box->setStyleSheet(QStringLiteral("QMessageBox { background-color: rgb(240, 240, 240); }"
                                           "QPushButton { color: black; }"));
         return box;
-    }) << QStringLiteral("qt_msgbox_label [test]: \"Do you Delete this program?\" in #dcdcdc on #f0f0f0: contrast");
+    }) << QStringLiteral("qt_msgbox_label [test]: \"Do you Delete this program?\" in #dcdcdc on #f0f0f0: contrast")
+                                                 << 1;
 }
 
 void tst_TextFit::checkFindsWhatDoesNotFit()
 {
     QFETCH(BuildWidget, build);
     QFETCH(QString, expected);
+    QFETCH(int, count);
     QWidget window;
     window.resize(300, 200);
     QWidget *widget = build(&window);
@@ -306,10 +481,13 @@ void tst_TextFit::checkFindsWhatDoesNotFit()
         QVERIFY2(check.failures().isEmpty(), qPrintable(report(check.failures())));
         return;
     }
-    QCOMPARE(check.failures().size(), 1);
+    QVERIFY2(check.failures().size() == count, qPrintable(report(check.failures())));
     QVERIFY2(check.failures().constFirst().contains(expected), qPrintable(check.failures().constFirst()));
+    const QString failing = check.failures().constFirst().section(QStringLiteral(" ["), 0, 0);
+    for (const QString &failure : check.failures())
+        QVERIFY2(failure.startsWith(failing + QStringLiteral(" [")), qPrintable(failure));
     // Both sizes are named: what the text needs and what the widget has.
-    QVERIFY2(expected.contains(QLatin1String("contrast")) || sizesNamed(check.failures().constFirst()) == 2,
+    QVERIFY2(!expected.contains(QLatin1String(" needs")) || sizesNamed(check.failures().constFirst()) == 2,
              qPrintable(check.failures().constFirst()));
 }
 

@@ -1,28 +1,40 @@
 #include "support/TextFitCheck.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDoubleSpinBox>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHash>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTextItem>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
 
 namespace {
 
@@ -47,7 +59,7 @@ public:
     void drawTextItem(const QPointF &p, const QTextItem &item) override
     {
         const QRectF box(p.x(), p.y() - item.ascent(), item.width(), item.ascent() + item.descent());
-        texts.append({item.text(), m_transform.mapRect(box), item.font(), m_pen.color()});
+        texts.append({item.text(), m_transform.mapRect(box), item.font(), m_pen.color(), m_transform.map(p).y()});
     }
 
     void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
@@ -59,13 +71,24 @@ public:
     void drawLines(const QLineF *, int) override {}
     void drawEllipse(const QRectF &) override {}
     void drawEllipse(const QRect &) override {}
-    void drawPath(const QPainterPath &) override {}
+    void drawPath(const QPainterPath &path) override { polygons.append(path.toFillPolygon(m_transform)); }
     void drawPoints(const QPointF *, int) override {}
     void drawPoints(const QPoint *, int) override {}
-    void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
-    void drawPolygon(const QPoint *, int, PolygonDrawMode) override {}
+    // A style draws a slanted tab's outline as one polygon.
+    void drawPolygon(const QPointF *points, int count, PolygonDrawMode) override
+    {
+        polygons.append(m_transform.map(QPolygonF(QList<QPointF>(points, points + count))));
+    }
+    void drawPolygon(const QPoint *points, int count, PolygonDrawMode mode) override
+    {
+        QList<QPointF> exact;
+        for (int i = 0; i < count; ++i)
+            exact.append(points[i]);
+        drawPolygon(exact.constData(), count, mode);
+    }
 
     QList<TextFitCheck::DrawnText> texts;
+    QList<QPolygonF> polygons;
 
 private:
     QTransform m_transform;
@@ -79,6 +102,7 @@ class RecordingDevice : public QPaintDevice
 public:
     QPaintEngine *paintEngine() const override { return &m_engine; }
     QList<TextFitCheck::DrawnText> texts() const { return m_engine.texts; }
+    QList<QPolygonF> polygons() const { return m_engine.polygons; }
 
 protected:
     int metric(PaintDeviceMetric metric) const override
@@ -117,7 +141,44 @@ bool isMeasuredKind(const QWidget *widget)
 {
     return qobject_cast<const QLabel *>(widget) || qobject_cast<const QAbstractButton *>(widget) ||
            qobject_cast<const QComboBox *>(widget) || qobject_cast<const QGroupBox *>(widget) ||
-           qobject_cast<const QTabBar *>(widget);
+           qobject_cast<const QTabBar *>(widget) || qobject_cast<const QAbstractSpinBox *>(widget);
+}
+
+// A widget the user works with or reads something from, which a text beside it must not
+// run over: the standard controls, and the program's own drawing widgets (a curve, a
+// graph) that hold no widgets of their own. Panels, frames and labels may lie under texts.
+bool isControl(const QWidget *widget)
+{
+    if (qobject_cast<const QAbstractSlider *>(widget) || qobject_cast<const QAbstractSpinBox *>(widget) ||
+        qobject_cast<const QAbstractButton *>(widget) || qobject_cast<const QComboBox *>(widget) ||
+        qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QAbstractItemView *>(widget) ||
+        qobject_cast<const QTabBar *>(widget))
+        return true;
+    const bool ownClass = !QByteArray(widget->metaObject()->className()).startsWith('Q');
+    return ownClass && widget->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).isEmpty();
+}
+
+// What a tab's text is laid into: the tab less the style's margins, or a style sheet's
+// border and padding.
+QRect tabTextArea(const QTabBar *tabs, int tab)
+{
+    QStyleOptionTab option;
+    option.initFrom(tabs);
+    option.rect = tabs->tabRect(tab);
+    option.text = tabs->tabText(tab);
+    option.icon = tabs->tabIcon(tab);
+    option.iconSize = tabs->iconSize();
+    option.shape = tabs->shape();
+    option.documentMode = tabs->documentMode();
+    option.state &= ~QStyle::State_HasFocus;
+    if (tab == tabs->currentIndex())
+        option.state |= QStyle::State_Selected;
+    const int last = tabs->count() - 1;
+    option.position = last == 0     ? QStyleOptionTab::OnlyOneTab
+                      : tab == 0    ? QStyleOptionTab::Beginning
+                      : tab == last ? QStyleOptionTab::End
+                                    : QStyleOptionTab::Middle;
+    return tabs->style()->subElementRect(QStyle::SE_TabBarTabText, &option, tabs);
 }
 
 QString objectPath(const QWidget *widget)
@@ -151,7 +212,7 @@ QRectF fitArea(QWidget *widget, const TextFitCheck::DrawnText &text)
     }
     if (auto *tabs = qobject_cast<QTabBar *>(widget)) {
         const int tab = tabs->tabAt(text.box.center().toPoint());
-        return tab >= 0 ? QRectF(tabs->tabRect(tab)) : QRectF(tabs->rect());
+        return tab >= 0 ? QRectF(tabTextArea(tabs, tab)) : QRectF(tabs->rect());
     }
     if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
         // The style's contents: a style sheet's border and padding are taken off, and the
@@ -234,6 +295,26 @@ TextFitCheck::TextFitCheck(const QString &language) : m_language(language)
 {
 }
 
+QList<QRectF> TextFitCheck::DrawnText::ink() const
+{
+    const QFontMetricsF metrics(font);
+    QList<QRectF> letters;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        // A letter beyond the basic plane is two units; both go into one rectangle.
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString letter = text.mid(i, length);
+        const double x = box.left() + metrics.horizontalAdvance(text.left(i));
+        i += length - 1;
+        if (letter.trimmed().isEmpty())
+            continue;
+        // The outline's own bounds: the metrics' tight rectangle is rounded outwards.
+        QPainterPath outline;
+        outline.addText(x, baseline, font, letter);
+        letters.append(outline.boundingRect() & box);
+    }
+    return letters;
+}
+
 QList<TextFitCheck::DrawnText> TextFitCheck::drawnTexts(QWidget *widget)
 {
     RecordingDevice device;
@@ -263,6 +344,104 @@ double TextFitCheck::contrastRatio(const QColor &a, const QColor &b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+namespace {
+
+QColor commonest(const QHash<QRgb, int> &counts)
+{
+    if (counts.isEmpty())
+        return {};
+    QRgb ground = counts.constBegin().key();
+    for (auto it = counts.constBegin(); it != counts.constEnd(); ++it)
+        if (it.value() > counts.value(ground))
+            ground = it.key();
+    return QColor::fromRgb(ground);
+}
+
+} // namespace
+
+QColor TextFitCheck::groundColour(const QImage &picture, const QRect &area)
+{
+    const QRect box = area & picture.rect();
+    QHash<QRgb, int> counts;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            ++counts[picture.pixel(x, y) | 0xFF000000u];
+    return commonest(counts);
+}
+
+QColor TextFitCheck::groundAround(const QImage &picture, const QRect &area)
+{
+    const QRect box = area & picture.rect();
+    QHash<QRgb, int> counts;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            if (y == box.top() || y == box.bottom() || x == box.left() || x == box.right())
+                ++counts[picture.pixel(x, y) | 0xFF000000u];
+    return commonest(counts);
+}
+
+double TextFitCheck::weakestStrokeContrast(const QImage &source, const QColor &ground, QPoint *where)
+{
+    const QImage picture = source.convertToFormat(QImage::Format_ARGB32);
+    const int width = picture.width();
+    const int height = picture.height();
+    QList<bool> seen(qsizetype(width) * height, false);
+    double weakest = std::numeric_limits<double>::infinity();
+    for (int startY = 0; startY < height; ++startY) {
+        for (int startX = 0; startX < width; ++startX) {
+            if (seen[startY * width + startX] || qAlpha(picture.pixel(startX, startY)) == 0)
+                continue;
+            // One mark: every covered pixel that touches it, corners included.
+            QList<QPoint> mark;
+            QList<QPoint> pending = {QPoint(startX, startY)};
+            seen[startY * width + startX] = true;
+            while (!pending.isEmpty()) {
+                const QPoint p = pending.takeLast();
+                mark.append(p);
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const QPoint q(p.x() + dx, p.y() + dy);
+                        if (q.x() < 0 || q.y() < 0 || q.x() >= width || q.y() >= height ||
+                            seen[q.y() * width + q.x()] || qAlpha(picture.pixel(q)) == 0)
+                            continue;
+                        seen[q.y() * width + q.x()] = true;
+                        pending.append(q);
+                    }
+                }
+            }
+            // The pixels as they show on the ground, strongest first.
+            double coverage = 0;
+            QList<double> ratios;
+            QPoint topLeft(width, height);
+            for (const QPoint &p : mark) {
+                const QRgb pixel = picture.pixel(p);
+                const double alpha = qAlpha(pixel) / 255.0;
+                coverage += alpha;
+                const auto over = [alpha](int ink, int under) { return qRound(alpha * ink + (1 - alpha) * under); };
+                const QColor shown(over(qRed(pixel), ground.red()), over(qGreen(pixel), ground.green()),
+                                   over(qBlue(pixel), ground.blue()));
+                ratios.append(contrastRatio(shown, ground));
+                topLeft = QPoint(std::min(topLeft.x(), p.x()), std::min(topLeft.y(), p.y()));
+            }
+            // Less ink than one whole pixel is a speck of smoothing, not a mark.
+            if (coverage < 1.0)
+                continue;
+            std::sort(ratios.begin(), ratios.end(), std::greater<double>());
+            const qsizetype half = (ratios.size() + 1) / 2;
+            double sum = 0;
+            for (qsizetype i = 0; i < half; ++i)
+                sum += ratios.at(i);
+            const double rating = sum / double(half);
+            if (rating < weakest) {
+                weakest = rating;
+                if (where)
+                    *where = topLeft;
+            }
+        }
+    }
+    return weakest;
+}
+
 void TextFitCheck::checkTree(QWidget *root)
 {
     checkWidget(root);
@@ -275,6 +454,14 @@ void TextFitCheck::checkWidget(QWidget *widget)
     if (!isMeasuredKind(widget) || !widget->isVisible() || visibleRect(widget).isEmpty())
         return;
 
+    if (auto *box = qobject_cast<QAbstractSpinBox *>(widget)) {
+        checkSpinBox(box);
+        return;
+    }
+    if (auto *tabs = qobject_cast<QTabBar *>(widget)) {
+        checkTabBar(tabs);
+        return;
+    }
     if (auto *combo = qobject_cast<QComboBox *>(widget)) {
         // Every item may be the one shown.
         const QSignalBlocker blocker(combo);
@@ -284,6 +471,7 @@ void TextFitCheck::checkWidget(QWidget *widget)
             checkTexts(widget, drawnTexts(widget), QString());
         }
         combo->setCurrentIndex(current);
+        checkListPictures(combo);
         return;
     }
     checkTexts(widget, drawnTexts(widget), QString());
@@ -295,22 +483,244 @@ void TextFitCheck::checkWidget(QWidget *widget)
     }
 }
 
+void TextFitCheck::checkSpinBox(QAbstractSpinBox *box)
+{
+    // The field the value is typed and shown in (the box's own accessor is protected).
+    auto *edit = box->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!edit || !edit->isVisible() || visibleRect(edit).isEmpty())
+        return;
+    auto *spin = qobject_cast<QSpinBox *>(box);
+    auto *doubleSpin = qobject_cast<QDoubleSpinBox *>(box);
+    if (!spin && !doubleSpin) {
+        checkTexts(edit, drawnTexts(edit), QString());
+        return;
+    }
+
+    // Nobody hears of the values shown for the measurement.
+    const QSignalBlocker boxBlocker(box);
+    const QSignalBlocker editBlocker(edit);
+    constexpr qsizetype MOST_VALUES = 5000;
+    QList<double> values;
+    if (spin) {
+        const qint64 step = std::max(1, spin->singleStep());
+        const qint64 count = (qint64(spin->maximum()) - spin->minimum()) / step + 1;
+        const qint64 stride = std::max<qint64>(1, count / MOST_VALUES);
+        for (qint64 v = spin->minimum(); v <= spin->maximum(); v += step * stride)
+            values.append(double(v));
+        values.append(spin->maximum());
+    } else {
+        const double step = doubleSpin->singleStep() > 0 ? doubleSpin->singleStep() : 1.0;
+        const double span = doubleSpin->maximum() - doubleSpin->minimum();
+        const qint64 count = qint64(std::floor(span / step + 1e-9)) + 1;
+        const qint64 stride = std::max<qint64>(1, count / MOST_VALUES);
+        for (qint64 k = 0; k < count; k += stride)
+            values.append(doubleSpin->minimum() + double(k) * step);
+        values.append(doubleSpin->maximum());
+    }
+    const auto show = [spin, doubleSpin](double value) {
+        if (spin)
+            spin->setValue(int(value));
+        else
+            doubleSpin->setValue(value);
+    };
+
+    const double current = spin ? double(spin->value()) : doubleSpin->value();
+    const QFontMetricsF metrics(edit->font());
+    double widest = current;
+    double widestAdvance = -1;
+    for (double value : std::as_const(values)) {
+        show(value);
+        const double advance = metrics.horizontalAdvance(box->text());
+        if (advance > widestAdvance) {
+            widestAdvance = advance;
+            widest = value;
+        }
+    }
+    show(widest);
+    checkTexts(edit, drawnTexts(edit), QStringLiteral("widest value"));
+    show(current);
+}
+
+void TextFitCheck::checkTabBar(QTabBar *tabs)
+{
+    RecordingDevice device;
+    tabs->render(&device, QPoint(), QRegion(), QWidget::RenderFlags());
+    QList<DrawnText> texts;
+    for (const DrawnText &text : device.texts())
+        if (!text.text.trimmed().isEmpty())
+            texts.append(text);
+    checkTexts(tabs, texts, QString());
+    // A slanted tab's outline is narrower at the top than its rectangle: a title that fits
+    // its tab must also lie inside the outline the style draws.
+    const QRectF visible = visibleRect(tabs);
+    for (const DrawnText &text : std::as_const(texts)) {
+        const int tab = tabs->tabAt(text.box.center().toPoint());
+        if (tab < 0 || !contains(fitArea(tabs, text) & visible, text.box))
+            continue;
+        const QRectF tabArea = tabs->tabRect(tab);
+        for (const QPolygonF &outline : device.polygons()) {
+            const QRectF bounds = outline.boundingRect();
+            const QRectF common = bounds & tabArea;
+            if (common.width() * common.height() < 0.5 * tabArea.width() * tabArea.height())
+                continue;
+            const QRectF inner = text.box.adjusted(0.5, 0.5, -0.5, -0.5);
+            for (const QPointF &corner : {inner.topLeft(), inner.topRight(), inner.bottomLeft(), inner.bottomRight()}) {
+                if (outline.containsPoint(corner, Qt::OddEvenFill))
+                    continue;
+                fail(tabs, QStringLiteral("\"%1\" runs past the outline of its tab at (%2, %3)")
+                               .arg(text.text)
+                               .arg(corner.x(), 0, 'f', 1)
+                               .arg(corner.y(), 0, 'f', 1));
+                break;
+            }
+        }
+    }
+    // The tabs as the window shows them: their pictures or the style's shapes over what
+    // lies behind the bar.
+    QWidget *window = tabs->window();
+    const QImage picture = window->grab(QRect(tabs->mapTo(window, QPoint()), tabs->size())).toImage();
+    checkTextContrast(tabs, texts, picture, QPoint());
+}
+
+void TextFitCheck::checkListPictures(QComboBox *combo)
+{
+    // Items that are pictures instead of words (a picture beside a word only adorns it).
+    QList<int> pictured;
+    for (int i = 0; i < combo->count(); ++i)
+        if (!combo->itemIcon(i).isNull() && combo->itemText(i).trimmed().isEmpty())
+            pictured.append(i);
+    if (pictured.isEmpty())
+        return;
+    const auto checkPicture = [this, combo](int item, const QColor &ground, const QString &where) {
+        const QImage picture = combo->itemIcon(item).pixmap(combo->iconSize()).toImage();
+        QPoint mark;
+        const double ratio = weakestStrokeContrast(picture, ground, &mark);
+        ++m_measured;
+        if (ratio < MIN_CONTRAST)
+            fail(combo, QStringLiteral("picture of item %1 %2: the mark at (%3, %4) on %5: contrast %6 : 1, needs "
+                                       "%7 : 1")
+                            .arg(item)
+                            .arg(where)
+                            .arg(mark.x())
+                            .arg(mark.y())
+                            .arg(ground.name())
+                            .arg(ratio, 0, 'f', 2)
+                            .arg(MIN_CONTRAST, 0, 'f', 1));
+    };
+
+    // The chosen item's picture in the closed list, on the list's own ground.
+    QWidget *window = combo->window();
+    {
+        const QSignalBlocker blocker(combo);
+        const int current = combo->currentIndex();
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = combo->isEditable();
+        option.frame = combo->hasFrame();
+        option.subControls = QStyle::SC_All;
+        const QRect field =
+            combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+        for (int item : pictured) {
+            combo->setCurrentIndex(item);
+            const QImage shown = window->grab(QRect(combo->mapTo(window, QPoint()), combo->size())).toImage();
+            checkPicture(item, groundColour(shown, field), QStringLiteral("shown in the list"));
+        }
+        combo->setCurrentIndex(current);
+    }
+
+    // Every picture in the open popup, on its row.
+    combo->showPopup();
+    QAbstractItemView *view = combo->view();
+    for (int item : pictured) {
+        const QModelIndex index = combo->model()->index(item, combo->modelColumn(), combo->rootModelIndex());
+        view->scrollTo(index);
+        const QImage rows = view->viewport()->grab().toImage();
+        checkPicture(item, groundColour(rows, view->visualRect(index)), QStringLiteral("in the open list"));
+    }
+    combo->hidePopup();
+}
+
 void TextFitCheck::checkTexts(QWidget *widget, const QList<DrawnText> &texts, const QString &state)
 {
     const QRectF visible = visibleRect(widget);
+    const QString stateText = state.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(state);
+    QList<QWidget *> neighbours;
+    if (!widget->isWindow() && widget->parentWidget())
+        for (QWidget *sibling : widget->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (sibling != widget && !sibling->isWindow() && sibling->isVisible() && isControl(sibling))
+                neighbours.append(sibling);
     for (const DrawnText &text : texts) {
         ++m_measured;
         const QRectF area = fitArea(widget, text) & visible;
-        if (contains(area, text.box))
+        if (!contains(area, text.box)) {
+            fail(widget, QStringLiteral("\"%1\"%2 needs %3 at (%4, %5), has %6 at (%7, %8)")
+                             .arg(text.text, stateText, sizeText(text.box.size()))
+                             .arg(text.box.left(), 0, 'f', 1)
+                             .arg(text.box.top(), 0, 'f', 1)
+                             .arg(sizeText(area.size()))
+                             .arg(area.left(), 0, 'f', 1)
+                             .arg(area.top(), 0, 'f', 1));
+        }
+        // The letters the user sees, in the parent's coordinates, must not lie on what a
+        // control beside the widget paints.
+        const QList<QRectF> letters = text.ink();
+        for (QWidget *neighbour : std::as_const(neighbours)) {
+            QImage painted;
+            QRect overlaps;
+            int paintedPixels = 0;
+            for (const QRectF &letter : letters) {
+                // Less than half a pixel of smoothing at a letter's edge is not a letter.
+                const QRectF inner = (letter & visible).adjusted(0.5, 0.5, -0.5, -0.5);
+                if (inner.isEmpty())
+                    continue;
+                const QRect seen = inner.translated(widget->pos()).toAlignedRect();
+                const QRect overlap = seen & neighbour->geometry();
+                if (overlap.isEmpty())
+                    continue;
+                if (painted.isNull()) {
+                    // What the neighbour paints itself: grab() would fill its whole
+                    // rectangle with the window's colour first.
+                    painted = QImage(neighbour->size(), QImage::Format_ARGB32_Premultiplied);
+                    painted.fill(Qt::transparent);
+                    neighbour->render(&painted, QPoint(), QRegion(), QWidget::DrawChildren);
+                }
+                const QRect under = overlap.translated(-neighbour->pos()) & painted.rect();
+                for (int y = under.top(); y <= under.bottom(); ++y)
+                    for (int x = under.left(); x <= under.right(); ++x)
+                        if (qAlpha(painted.pixel(x, y)) > 0) {
+                            ++paintedPixels;
+                            overlaps |= QRect(x, y, 1, 1).translated(neighbour->pos());
+                        }
+            }
+            if (paintedPixels > 0)
+                fail(widget, QStringLiteral("\"%1\"%2 runs over %3 at (%4, %5) for %6 (%7 of its pixels)")
+                                 .arg(text.text, stateText, objectPath(neighbour))
+                                 .arg(overlaps.left())
+                                 .arg(overlaps.top())
+                                 .arg(sizeText(overlaps.size()))
+                                 .arg(paintedPixels));
+        }
+    }
+}
+
+void TextFitCheck::checkTextContrast(QWidget *widget, const QList<DrawnText> &texts, const QImage &picture,
+                                     const QPoint &offset)
+{
+    // A disabled control's pale text says that it cannot be used.
+    if (!widget->isEnabled())
+        return;
+    for (const DrawnText &text : texts) {
+        ++m_measured;
+        const QRect box = text.box.toAlignedRect().translated(offset) & picture.rect();
+        if (box.isEmpty())
             continue;
-        fail(widget, QStringLiteral("\"%1\"%2 needs %3 at (%4, %5), has %6 at (%7, %8)")
-                         .arg(text.text, state.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(state),
-                              sizeText(text.box.size()))
-                         .arg(text.box.left(), 0, 'f', 1)
-                         .arg(text.box.top(), 0, 'f', 1)
-                         .arg(sizeText(area.size()))
-                         .arg(area.left(), 0, 'f', 1)
-                         .arg(area.top(), 0, 'f', 1));
+        const QColor ground = groundAround(picture, box);
+        const double ratio = contrastRatio(text.colour, ground);
+        if (ratio < MIN_CONTRAST)
+            fail(widget, QStringLiteral("\"%1\" in %2 on %3: contrast %4 : 1, needs %5 : 1")
+                             .arg(text.text, text.colour.name(), ground.name())
+                             .arg(ratio, 0, 'f', 2)
+                             .arg(MIN_CONTRAST, 0, 'f', 1));
     }
 }
 
@@ -323,31 +733,12 @@ void TextFitCheck::checkDialog(QDialog *dialog)
 void TextFitCheck::checkContrast(QDialog *dialog)
 {
     const QImage picture = dialog->grab().toImage();
-    QList<QWidget *> widgets = dialog->findChildren<QWidget *>();
-    for (QWidget *widget : widgets) {
-        if (!(qobject_cast<QLabel *>(widget) || qobject_cast<QAbstractButton *>(widget)) || !widget->isVisible())
+    // Every widget, a list's or a header's viewport included: Qt's own dialogs draw most of
+    // their texts in item views.
+    for (QWidget *widget : dialog->findChildren<QWidget *>()) {
+        if (!widget->isVisible() || widget->isWindow())
             continue;
-        const QPoint offset = widget->mapTo(dialog, QPoint());
-        for (const DrawnText &text : drawnTexts(widget)) {
-            // The background is the colour most pixels under the text have: glyphs cover
-            // only a part of their box.
-            const QRect box = text.box.toAlignedRect().translated(offset) & picture.rect();
-            QHash<QRgb, int> counts;
-            for (int y = box.top(); y <= box.bottom(); ++y)
-                for (int x = box.left(); x <= box.right(); ++x)
-                    ++counts[picture.pixel(x, y) | 0xFF000000u];
-            if (counts.isEmpty())
-                continue;
-            QRgb background = counts.constBegin().key();
-            for (auto it = counts.constBegin(); it != counts.constEnd(); ++it)
-                if (it.value() > counts.value(background))
-                    background = it.key();
-            const double ratio = contrastRatio(text.colour, QColor::fromRgb(background));
-            if (ratio < 4.5)
-                fail(widget, QStringLiteral("\"%1\" in %2 on %3: contrast %4 : 1, needs 4.5 : 1")
-                                 .arg(text.text, text.colour.name(), QColor::fromRgb(background).name())
-                                 .arg(ratio, 0, 'f', 2));
-        }
+        checkTextContrast(widget, drawnTexts(widget), picture, widget->mapTo(dialog, QPoint()));
     }
 }
 
