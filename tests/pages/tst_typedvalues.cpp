@@ -38,7 +38,6 @@ const std::set<int> kValueCodes = {16, 32, 33, 34, 48, 49, 50,  51,  52,  64,  6
 constexpr int PASSES = 9;
 
 constexpr int SETUP_DEVICE = 0;
-constexpr int SETUP_SYSTEM = 2;
 constexpr int PAGE_TYPE_DELAY_COMPRESSOR = 13;
 
 enum class Ending { Return, Tab, Click };
