@@ -50,6 +50,17 @@ void waitForListing(QDialog *dialog)
     QTRY_VERIFY(list->model()->rowCount(list->rootIndex()) > 0);
 }
 
+// Shows the window with the skin where start-up puts it, or on the whole application.
+bool showSkinned(QWidget &window, bool skinOnApplication)
+{
+    if (skinOnApplication)
+        qApp->setStyleSheet(skinStyleSheet());
+    else
+        applySkin(&window);
+    window.show();
+    return QTest::qWaitForWindowExposed(&window);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(BuildDialog)
@@ -138,12 +149,7 @@ void tst_Skin::qtDialogsReadAsPlainDialogs()
     auto *page = new QWidget(&window);
     page->setStyleSheet(QLatin1String(PAGE_SHEET));
     page->setGeometry(0, 0, 400, 300);
-    if (skinOnApplication)
-        qApp->setStyleSheet(skinStyleSheet());
-    else
-        applySkin(&window);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(showSkinned(window, skinOnApplication));
 
     std::unique_ptr<QDialog> dialog(build(page, folder.path()));
     dialog->show();
@@ -191,12 +197,7 @@ void tst_Skin::programDialogsKeepTheSkin()
     QFETCH(bool, skinOnApplication);
     QWidget window;
     auto *page = new QWidget(&window);
-    if (skinOnApplication)
-        qApp->setStyleSheet(skinStyleSheet());
-    else
-        applySkin(&window);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(showSkinned(window, skinOnApplication));
 
     QDialog dialog(page);
     dialog.resize(200, 80);
