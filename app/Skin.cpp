@@ -95,5 +95,8 @@ QString plainDialogStyleSheet()
 
 void applySkin(QWidget *window)
 {
-    window->setStyleSheet(skinStyleSheet());
+    const QString sheet = skinStyleSheet();
+    // Setting the same sheet again would still polish the whole tree once more.
+    if (!sheet.isEmpty() && window->styleSheet() != sheet)
+        window->setStyleSheet(sheet);
 }

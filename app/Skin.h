@@ -16,5 +16,8 @@ QString skinStyleSheet();
 QString plainDialogStyleSheet();
 
 // The editor's look as start-up gives it: the skin on the main window, so that every page
-// and every dialog of the program's own that a page opens inherits it.
+// and every dialog of the program's own that a page opens inherits it. Start-up hands it to
+// the main window before the pages are built (CMainWindow's constructor), so that each
+// widget is polished once, when it is first shown; applied to a finished window it walks and
+// polishes the whole tree again.
 void applySkin(QWidget *window);

@@ -64,8 +64,9 @@ int ORVEX_EDITOR_MAIN(int argc, char *argv[])
         return -1;
     }
 
-    // Every page attaches itself to the model while the page host builds it.
-    auto *window = new CMainWindow;
+    // Every page attaches itself to the model while the page host builds it. The skin is
+    // in place before the pages are: each widget is polished once, as it is first shown.
+    auto *window = new CMainWindow(nullptr, skinStyleSheet());
     recordPagePointers(window->widget);
 
     device->notifyRefresh(EV_SET_PAGE_TYPE, 2, 0);
@@ -77,8 +78,6 @@ int ORVEX_EDITOR_MAIN(int argc, char *argv[])
     const QRect frame = window->geometry();
     window->move(desktop.x() + (desktop.width() - frame.width()) / 2,
                  desktop.y() + (desktop.height() - frame.height()) / 2);
-
-    applySkin(window);
 
     window->show();
 

@@ -76,8 +76,10 @@ double tableFrequencyAtLeast(double hz)
 
 } // namespace
 
-CMainWindow::CMainWindow(QWidget *parent) : QMainWindow(parent)
+CMainWindow::CMainWindow(QWidget *parent, const QString &styleSheet) : QMainWindow(parent)
 {
+    if (!styleSheet.isEmpty())
+        setStyleSheet(styleSheet);
     setupUi(this);
     qApp->installEventFilter(this);
     startTimer(TICK_MS);

@@ -12,7 +12,9 @@ class CMainWindow : public QMainWindow, public Ui::MainWindow
     Q_OBJECT
 
 public:
-    explicit CMainWindow(QWidget *parent = nullptr);
+    // A style sheet given here is in place before the pages are built, so each widget is
+    // polished with it once, when first shown.
+    explicit CMainWindow(QWidget *parent = nullptr, const QString &styleSheet = QString());
 
     void relayout();
 

@@ -8,6 +8,7 @@
 #include "device/CodeTableFile.h"
 #include "device/IDEVICE.h"
 #include "device/PageEvents.h"
+#include "pages/setup/FormDeviceSetup.h"
 #include "ui_FormSystemSetup.h"
 
 #include <QFontMetricsF>
@@ -363,13 +364,18 @@ int kindIndex(CodeTableKind kind)
 
 FormSystemSetup::FormSystemSetup(QWidget *parent) : QWidget(parent), ui(new Ui::FormSystemSetup)
 {
-    // The form builds the device settings tab, which attaches itself before this page.
     ui->setupUi(this);
+    // The device settings page is built into its tab once the tab is in place: built
+    // inside the form, the whole page would be styled again when the tab widget takes
+    // its tab over. It attaches itself before this page.
+    auto *deviceSetup = new FormDeviceSetup(ui->tab_2);
+    deviceSetup->setObjectName(QStringLiteral("widget_setup"));
+    deviceSetup->setGeometry(54, 54, 726, 331);
     UserEdit::watchSpinBoxes(this);
     hide();
 
     ui->spinbox_des_user->setEnabled(false);
-    ui->widget_setup->show();
+    deviceSetup->show();
     // Letters and digits only: they are the bytes the device compares, and a character
     // outside ASCII would reach it as something else than what was typed.
     ui->lineEdit->setValidator(new QRegularExpressionValidator(
