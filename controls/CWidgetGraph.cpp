@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -290,6 +291,22 @@ void CWidgetGraph::onRefresh(int cmd, int arg1, int arg2)
 
 void CWidgetGraph::handleRefresh(int cmd, int arg1, int arg2)
 {
+    // Most events announced while the editor is idle (the replies to its status reads)
+    // change nothing the graph draws: repainting the drawing area and its scale for them
+    // would redraw the same picture several times a second.
+    const auto shownParts = [this] {
+        std::bitset<CHANNELS + BAND_POINTS + 2> shown;
+        for (int i = 0; i < CHANNELS; ++i)
+            shown[i] = m_curveShown[i];
+        for (int b = 0; b < BAND_POINTS; ++b)
+            shown[CHANNELS + b] = m_bandPoints[b].visible;
+        shown[CHANNELS + BAND_POINTS] = m_hpfPoint.visible;
+        shown[CHANNELS + BAND_POINTS + 1] = m_lpfPoint.visible;
+        return shown;
+    };
+    const auto shownBefore = shownParts();
+    bool pictureChanged = true;
+
     const int c = m_device->currentChannel();
     const bool disabled = (m_device->enableFlag() > 0 && m_device->disableFlag() == 0) || m_device->graphMode() > 0;
     setEnabled(!disabled);
@@ -373,10 +390,14 @@ void CWidgetGraph::handleRefresh(int cmd, int arg1, int arg2)
         }
         break;
     default:
+        // Enabling and disabling repaint by themselves; only what is shown is left.
+        pictureChanged = shownParts() != shownBefore;
         break;
     }
-    update();
-    widgetCurve->update();
+    if (pictureChanged) {
+        update();
+        widgetCurve->update();
+    }
 }
 
 void CWidgetGraph::showHoverPoints(int channel)

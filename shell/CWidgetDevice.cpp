@@ -15,8 +15,6 @@
 
 namespace {
 
-const QString kLedOff = QStringLiteral("background:url(:/wy/Wy/led01.png);");
-const QString kLedOn = QStringLiteral("background:url(:/wy/Wy/led02.png);");
 const QString kOnlineButtonOffline = QStringLiteral("background:url(:/wy/Wy/konline1.png);");
 const QString kOnlineButtonOnline = QStringLiteral("background:url(:/wy/Wy/konline2.png);");
 
@@ -253,15 +251,15 @@ void CWidgetDevice::timeOut()
     if (online == 1) {
         ++m_ledCounter;
         if (m_ledCounter < 10) {
-            setLedStyle(kLedOn);
+            widget_online_2->setLight(CLinkLed::Light::Lit);
         } else if (m_ledCounter > 10) {
             ++m_ledCounter;
             if (m_ledCounter > 20)
                 m_ledCounter = 0;
-            setLedStyle(kLedOff);
+            widget_online_2->setLight(CLinkLed::Light::Dark);
         }
     } else {
-        setLedStyle(kLedOff);
+        widget_online_2->setLight(CLinkLed::Light::Dark);
     }
 
     if (online != m_lastOnline) {
@@ -275,14 +273,6 @@ void CWidgetDevice::timeOut()
             widget_online->setToolTip(chinese ? QStringLiteral("联机") : QStringLiteral("line"));
         }
     }
-}
-
-void CWidgetDevice::setLedStyle(const QString &style)
-{
-    // Setting a style sheet re-polishes the widget even when the text is the same; the
-    // tick runs ten times a second, so only a change is applied.
-    if (widget_online_2->styleSheet() != style)
-        widget_online_2->setStyleSheet(style);
 }
 
 void CWidgetDevice::setInputEnabled(bool enabled)

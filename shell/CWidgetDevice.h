@@ -45,7 +45,6 @@ protected:
 private:
     void showSetupPage(int target);
     void placeSubPage();
-    void setLedStyle(const QString &style);
 
     QUserEventFilter m_inputFilter;
     int m_keySequenceState = 0;

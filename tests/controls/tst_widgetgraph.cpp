@@ -46,6 +46,8 @@ private slots:
     void bandPointText();
     void allBypassShowsTheLabelAndSilencesBands();
     void bandEventActivatesTheCurrentBandPoint();
+    void onlyEventsThatChangeThePictureRepaint_data();
+    void onlyEventsThatChangeThePictureRepaint();
     void settingChangeMovesTheUpperMarker_data();
     void settingChangeMovesTheUpperMarker();
     void auxModeChangeReselectsTheSubwoofer();
@@ -437,6 +439,67 @@ void tst_WidgetGraph::bandEventActivatesTheCurrentBandPoint()
     m_device->selectBand(2);
     QCOMPARE(m_curve->m_hoverPoints.first(), point("3"));
     QVERIFY(!point("7")->active);
+}
+
+namespace {
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+} // namespace
+
+void tst_WidgetGraph::onlyEventsThatChangeThePictureRepaint_data()
+{
+    QTest::addColumn<int>("cmd");
+    QTest::addColumn<int>("arg1");
+    QTest::addColumn<bool>("repaints");
+    // The replies to the idle status reads reach every page as their command codes.
+    QTest::newRow("status read reply") << 0xF6 << 0 << false;
+    QTest::newRow("ping reply") << 2 << 0 << false;
+    QTest::newRow("program loaded, same channel") << int(EV_PROGRAM_LOADED) << 0 << false;
+    QTest::newRow("curves changed") << int(EV_CURVES_CHANGED) << 0 << true;
+    QTest::newRow("band selected") << int(EV_BAND_CHANGED) << 0 << true;
+}
+
+void tst_WidgetGraph::onlyEventsThatChangeThePictureRepaint()
+{
+    QFETCH(int, cmd);
+    QFETCH(int, arg1);
+    QFETCH(bool, repaints);
+    m_graph->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_graph));
+    PaintCounter curvePaints(m_curve);
+    PaintCounter scalePaints(m_graph);
+    // The same event three times: one repaint would do for all, yet none may come
+    // for an event that changes nothing drawn.
+    for (int i = 0; i < 3; ++i)
+        m_device->notifyRefresh(cmd, arg1, 0);
+    QTest::qWait(50);
+    QCOMPARE(curvePaints.count > 0, repaints);
+    QCOMPARE(scalePaints.count > 0, repaints);
+
+    // A change of what is shown repaints, whatever event brings it to the graph: here the
+    // band points go with the graphic equaliser, which the model switches silently.
+    if (!repaints) {
+        m_device->setEqMode(m_device->currentChannel(), 1);
+        m_device->notifyRefresh(cmd, arg1, 0);
+        QTest::qWait(50);
+        QVERIFY(curvePaints.count > 0);
+        QVERIFY(!point("1")->visible);
+    }
 }
 
 void tst_WidgetGraph::settingChangeMovesTheUpperMarker_data()

@@ -2,6 +2,7 @@
 #include "device/IDEVICE.h"
 #include "device/PageEvents.h"
 #include "link/CRemoteDevice.h"
+#include "shell/CLinkLed.h"
 #include "shell/CMainWindow.h"
 #include "shell/CWidgetDevice.h"
 #include "support/AppFixture.h"
@@ -257,26 +258,25 @@ private slots:
 
     void ledBlinksOnlyWhileOnline()
     {
-        QWidget *led = child("widget_online_2");
-        const QString off = QStringLiteral("background:url(:/wy/Wy/led01.png);");
-        const QString on = QStringLiteral("background:url(:/wy/Wy/led02.png);");
+        auto *led = qobject_cast<CLinkLed *>(child("widget_online_2"));
+        QVERIFY(led);
         for (int tick = 0; tick < 5; ++tick) {
             device()->notifyTimeOut();
-            QCOMPARE(led->styleSheet(), off);
+            QCOMPARE(led->light(), CLinkLed::Light::Dark);
         }
 
         model()->setOnline(1);
         QString pattern;
         for (int tick = 0; tick < 32; ++tick) {
             device()->notifyTimeOut();
-            pattern += led->styleSheet() == on ? QLatin1Char('+') : QLatin1Char('-');
+            pattern += led->light() == CLinkLed::Light::Lit ? QLatin1Char('+') : QLatin1Char('-');
         }
         // 1.0 s lit, 0.6 s dark, twice.
         QCOMPARE(pattern, QStringLiteral("++++++++++------++++++++++------"));
 
         model()->setOnline(0);
         device()->notifyTimeOut();
-        QCOMPARE(led->styleSheet(), off);
+        QCOMPARE(led->light(), CLinkLed::Light::Dark);
     }
 
     void onlineButtonFollowsOnlyAChangeOfTheOnlineState()
