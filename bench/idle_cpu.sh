@@ -1,33 +1,88 @@
 #!/usr/bin/env bash
-# Starts the editor against the bundled device emulator (headless), lets the start-up
-# connect finish, then measures the processor time the idle, connected editor uses over
-# 10 s and prints it as a share of one core.
+# Processor time of the idle editor, connected to the bundled device emulator, beside a
+# plain Qt window (a QMainWindow with one 100 ms QTimer that does nothing), both Release
+# builds of this tree, running at the same time on one fresh Xvfb display: both are left to
+# settle (the editor connects meanwhile), then their processor time (all threads) is read over
+# the same windows of ORVEX_BENCH_WINDOW_S seconds (default 30), ORVEX_BENCH_RUNS times
+# (default 5), and the medians are printed as shares of one core. ORVEX_BENCH_COMPARE may
+# name another build of the emulated editor (an older one, say) to run and measure beside
+# them. A benchmark, not a test.
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${ORVEX_BENCH_BUILD_DIR:-$root/build-bench}"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVEX_TESTS=OFF >/dev/null
-cmake --build "$build" --target orvex-emulated >/dev/null
+source "$(dirname "$0")/common.sh"
+runs="${ORVEX_BENCH_RUNS:-5}"
+window_s="${ORVEX_BENCH_WINDOW_S:-30}"
+settle_s="${ORVEX_BENCH_SETTLE_S:-15}"
 
-work="$(mktemp -d)"
-trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
-mkdir -m 700 "$work/runtime"
-cd "$work"
-QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config" \
-    ORVEX_SERIAL_PORTS="" "$build/tools/devsim/orvex-emulated" >"$work/out.log" 2>&1 &
-pid=$!
+bench_build orvex-emulated reference_window
+bench_start_display
+bench_prepare_env
+cd "$work/run"
 
-settle="${ORVEX_BENCH_SETTLE_S:-8}"
-sleep "$settle"
-kill -0 "$pid" || { echo "the editor ended early:"; cat "$work/out.log"; exit 1; }
+start() {
+    local name="$1"
+    shift
+    # Each program has a runtime folder of its own: the editors' single-instance locks.
+    bench_new_runtime
+    "$@" >"$work/$name.log" 2>&1 &
+    eval "${name}_pid=$!"
+}
+start editor "$build/tools/devsim/orvex-emulated"
+start reference "$build/bench/reference_window" idle
+names=(editor reference)
+if [ -n "${ORVEX_BENCH_COMPARE:-}" ]; then
+    start compared "$ORVEX_BENCH_COMPARE"
+    names+=(compared)
+fi
+bench_pids="$editor_pid $reference_pid ${compared_pid:-}"
 
-ticks=$(getconf CLK_TCK)
-cpu() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
-before=$(cpu)
-start=$(date +%s.%N)
-sleep 10
-after=$(cpu)
-end=$(date +%s.%N)
-awk -v b="$before" -v a="$after" -v t="$ticks" -v s="$start" -v e="$end" 'BEGIN {
-    used = (a - b) / t; wall = e - s;
-    printf "idle editor, connected to the emulator: %.3f s of processor time in %.1f s = %.2f %% of one core\n", used, wall, 100 * used / wall
-}'
+sleep "$settle_s"
+for pid in $bench_pids; do
+    kill -0 "$pid" 2>/dev/null || { echo "a program ended early:"; cat "$work"/*.log; exit 1; }
+done
+
+load_before=$(bench_load)
+: >"$work/shares.txt"
+first=()
+for pid in $bench_pids; do first+=("$(bench_cpu_ns "$pid")"); done
+first_t=$(date +%s%N)
+for _ in $(seq "$runs"); do
+    before=()
+    for pid in $bench_pids; do before+=("$(bench_cpu_ns "$pid")"); done
+    t0=$(date +%s%N)
+    sleep "$window_s"
+    line=""
+    i=0
+    t1=$(date +%s%N)
+    for pid in $bench_pids; do
+        after=$(bench_cpu_ns "$pid")
+        line+=$(awk -v a="$after" -v b="${before[$i]}" -v t0="$t0" -v t1="$t1" 'BEGIN { printf "%.4f ", 100 * (a - b) / (t1 - t0) }')
+        i=$((i + 1))
+    done
+    echo "$line" >>"$work/shares.txt"
+done
+load_after=$(bench_load)
+last_t=$(date +%s%N)
+totals=""
+i=0
+for pid in $bench_pids; do
+    totals+=$(awk -v a="$(bench_cpu_ns "$pid")" -v b="${first[$i]}" -v t0="$first_t" -v t1="$last_t" \
+        'BEGIN { printf "%.4f ", 100 * (a - b) / (t1 - t0) }')
+    i=$((i + 1))
+done
+
+echo "idle, connected to the emulator, on Xvfb; median of $runs windows of $window_s s, all programs measured over the same windows"
+echo "load average (1, 5, 15 min) before: $load_before, after: $load_after on $(nproc) cores"
+e=$(awk '{ print $1 }' "$work/shares.txt" | bench_median)
+r=$(awk '{ print $2 }' "$work/shares.txt" | bench_median)
+printf "%-36s %10s %10s %8s" "" editor reference ratio
+[ -n "${ORVEX_BENCH_COMPARE:-}" ] && printf " %10s %8s" compared ratio
+printf "\n"
+awk -v e="$e" -v r="$r" 'BEGIN { printf "%-36s %10.3f %10.3f %7.2f x", "processor time (% of one core)", e, r, e / r }'
+if [ -n "${ORVEX_BENCH_COMPARE:-}" ]; then
+    c=$(awk '{ print $3 }' "$work/shares.txt" | bench_median)
+    awk -v c="$c" -v r="$r" 'BEGIN { printf " %10.3f %7.2f x", c, c / r }'
+fi
+printf "\n"
+echo "all windows together (% of one core: ${names[*]}): $totals"
+echo "each window (% of one core: ${names[*]}):"
+awk '{ printf "  "; for (i = 1; i <= NF; ++i) printf "%9.3f", $i; printf "\n" }' "$work/shares.txt"
