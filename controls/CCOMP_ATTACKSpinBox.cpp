@@ -8,8 +8,7 @@
 using namespace SpinBoxText;
 
 CCOMP_ATTACKSpinBox::CCOMP_ATTACKSpinBox(QWidget *parent)
-    : QSpinBoxCliced(parent),
-      validator(new QRegularExpressionValidator(QRegularExpression(R"(([0-9]+\.)?[0-9]*(ms)?)"), this))
+    : QSpinBoxCliced(parent), validator(sharedValidator(R"(([0-9]+\.)?[0-9]*(ms)?)"))
 {
 }
 
@@ -23,7 +22,7 @@ int CCOMP_ATTACKSpinBox::valueFromText(const QString &text) const
     if (!parseMatch(validator->regularExpression(), text).hasMatch())
         return value();
     QString number = text;
-    number.remove(QRegularExpression(QStringLiteral("[ms].")));
+    number.remove(sharedExpression(QStringLiteral("[ms].")));
     const double ms = readNumber(number);
     for (int i = 0; i < TIME_TABLE_SIZE; ++i)
         if (attackTimeTable[i] >= ms)

@@ -11,7 +11,7 @@ CCOMP_RELEASESpinBox::CCOMP_RELEASESpinBox(QWidget *parent)
     : QSpinBoxCliced(parent),
       // The forms show the unit as "S": the pattern takes it as well as "s", or no typed
       // text would ever be accepted.
-      validator(new QRegularExpressionValidator(QRegularExpression(R"(([0-9]+\.)?[0-9]*[0-9]*[0-9]*(s|S)?)"), this))
+      validator(sharedValidator(R"(([0-9]+\.)?[0-9]*[0-9]*[0-9]*(s|S)?)"))
 {
 }
 
@@ -25,7 +25,7 @@ int CCOMP_RELEASESpinBox::valueFromText(const QString &text) const
     if (!parseMatch(validator->regularExpression(), text).hasMatch())
         return value();
     QString number = text;
-    number.remove(QRegularExpression(QStringLiteral("[sS]")));
+    number.remove(sharedExpression(QStringLiteral("[sS]")));
     const double seconds = readNumber(number);
     for (int i = 0; i < TIME_TABLE_SIZE; ++i)
         if (releaseTimeTable[i] >= seconds)

@@ -7,14 +7,14 @@
 
 using namespace SpinBoxText;
 
-CEQQSpinBox::CEQQSpinBox(QWidget *parent) : QSpinBoxCliced(parent), validator(new QRegularExpressionValidator(this))
+CEQQSpinBox::CEQQSpinBox(QWidget *parent) : QSpinBoxCliced(parent), validator(sharedValidator(QString()))
 {
     setMode(0);
 }
 
 void CEQQSpinBox::setMode(int)
 {
-    validator->setRegularExpression(QRegularExpression(R"(([0-9]+\.)?[0-9]?[0-9]?[0-9]*)"));
+    validator = sharedValidator(R"(([0-9]+\.)?[0-9]?[0-9]?[0-9]*)");
     setMaximum(Q_INDEX_MAX);
 }
 

@@ -19,5 +19,6 @@ public:
     virtual void setMode(int mode);
 
 protected:
-    QRegularExpressionValidator *validator;
+    // Shared with every box of its pattern.
+    const QRegularExpressionValidator *validator;
 };

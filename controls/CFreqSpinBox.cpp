@@ -11,8 +11,7 @@ namespace {
 const QString frequencyPattern = QStringLiteral(R"((([0-9]+(\.))?[0-9]*)(\s*)(Hz)?)");
 }
 
-CFreqSpinBox::CFreqSpinBox(QWidget *parent)
-    : QSpinBoxCliced(parent), validator(new QRegularExpressionValidator(QRegularExpression(frequencyPattern), this))
+CFreqSpinBox::CFreqSpinBox(QWidget *parent) : QSpinBoxCliced(parent), validator(sharedValidator(frequencyPattern))
 {
 }
 

@@ -22,5 +22,6 @@ public:
     static int nearestFrequencyIndex(double hz);
 
 protected:
-    QRegularExpressionValidator *validator;
+    // Shared with every box of its pattern.
+    const QRegularExpressionValidator *validator;
 };

@@ -1,10 +1,11 @@
 #include "controls/CHEXSpinBox.h"
 
+#include "controls/SpinBoxText.h"
+
 #include <QRegularExpressionValidator>
 
 CHEXSpinBox::CHEXSpinBox(QWidget *parent)
-    : QSpinBoxCliced(parent),
-      validator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Fa-f]{1,2}")), this))
+    : QSpinBoxCliced(parent), validator(SpinBoxText::sharedValidator(QStringLiteral("[0-9A-Fa-f]{1,2}")))
 {
     setRange(0, 255);
 }

@@ -30,8 +30,7 @@ QString flatText()
 
 } // namespace
 
-CHFreqSpinBox::CHFreqSpinBox(QWidget *parent)
-    : QSpinBoxCliced(parent), validator(new QRegularExpressionValidator(QRegularExpression(numberPattern), this))
+CHFreqSpinBox::CHFreqSpinBox(QWidget *parent) : QSpinBoxCliced(parent), validator(sharedValidator(numberPattern))
 {
 }
 
@@ -53,7 +52,7 @@ QValidator::State CHFreqSpinBox::validate(QString &text, int &pos) const
     // is shown.
     const QString &pattern = isFlat(value()) ? flatPattern : numberPattern;
     if (validator->regularExpression().pattern() != pattern)
-        validator->setRegularExpression(QRegularExpression(pattern));
+        validator = sharedValidator(pattern);
     return validator->validate(text, pos);
 }
 
@@ -68,7 +67,7 @@ int CHFreqSpinBox::frequencyIndexAtOrAbove(double hz)
 int CHFreqSpinBox::valueFromText(const QString &text) const
 {
     // Both patterns capture the number the same way.
-    const QRegularExpressionMatch match = parseMatch(QRegularExpression(numberPattern), text);
+    const QRegularExpressionMatch match = parseMatch(sharedExpression(numberPattern), text);
     const double hz = match.hasMatch() ? readNumber(match.captured(1)) : 0.0;
     return frequencyIndexAtOrAbove(hz);
 }

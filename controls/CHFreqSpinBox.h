@@ -25,5 +25,6 @@ public:
     static bool isFlat(int value);
 
 protected:
-    QRegularExpressionValidator *validator;
+    // Shared with every box of its pattern; the box may switch to another pattern's.
+    mutable const QRegularExpressionValidator *validator;
 };

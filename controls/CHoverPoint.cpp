@@ -2,20 +2,35 @@
 
 #include "app/CNOVARIK.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QRect>
+
+namespace {
+
+// Every point of the graph shows the same two pictures: each is decoded once and shared.
+QImage sharedImage(const QString &path)
+{
+    static QHash<QString, QImage> images;
+    auto found = images.constFind(path);
+    if (found == images.constEnd())
+        found = images.insert(path, QImage(path));
+    return *found;
+}
+
+} // namespace
 
 CHoverPoint::CHoverPoint() = default;
 CHoverPoint::~CHoverPoint() = default;
 
 void CHoverPoint::setActiveImage(const QString &path)
 {
-    activeImage = std::make_unique<QImage>(path);
+    activeImage = std::make_unique<QImage>(sharedImage(path));
 }
 
 void CHoverPoint::setInactiveImage(const QString &path)
 {
-    inactiveImage = std::make_unique<QImage>(path);
+    inactiveImage = std::make_unique<QImage>(sharedImage(path));
 }
 
 bool CHoverPoint::hits(const QPoint &position) const

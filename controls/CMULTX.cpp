@@ -6,9 +6,7 @@
 
 using namespace SpinBoxText;
 
-CMULTX::CMULTX(QWidget *parent)
-    : QSpinBoxCliced(parent),
-      validator(new QRegularExpressionValidator(QRegularExpression(R"(((\-)?([0-9]+(\.))?[0-9]*))"), this))
+CMULTX::CMULTX(QWidget *parent) : QSpinBoxCliced(parent), validator(sharedValidator(R"(((\-)?([0-9]+(\.))?[0-9]*))"))
 {
     setMaximum(192);
 }

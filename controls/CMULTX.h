@@ -18,5 +18,6 @@ public:
     QString textFromValue(int value) const override;
 
 protected:
-    QRegularExpressionValidator *validator;
+    // Shared with every box of its pattern.
+    const QRegularExpressionValidator *validator;
 };

@@ -6,9 +6,7 @@
 
 using namespace SpinBoxText;
 
-CMULTY::CMULTY(QWidget *parent)
-    : QSpinBoxCliced(parent),
-      validator(new QRegularExpressionValidator(QRegularExpression(R"(((\-)?([0-9]+(\.))?[0-9]*))"), this))
+CMULTY::CMULTY(QWidget *parent) : QSpinBoxCliced(parent), validator(sharedValidator(R"(((\-)?([0-9]+(\.))?[0-9]*))"))
 {
     setMaximum(192);
 }

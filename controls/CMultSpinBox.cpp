@@ -202,7 +202,7 @@ QString trailingUnit(Unit unit)
 
 } // namespace
 
-CMultSpinBox::CMultSpinBox(QWidget *parent) : QSpinBoxCliced(parent), validator(new QRegularExpressionValidator(this))
+CMultSpinBox::CMultSpinBox(QWidget *parent) : QSpinBoxCliced(parent), validator(sharedValidator(QString()))
 {
     setMode(0);
 }
@@ -222,7 +222,7 @@ QValidator::State CMultSpinBox::validate(QString &text, int &pos) const
     if (unitOf(mode) != Unit::None) {
         const QString pattern = patternForCurrentMode();
         if (validator->regularExpression().pattern() != pattern)
-            validator->setRegularExpression(QRegularExpression(pattern));
+            validator = sharedValidator(pattern);
     }
     return validator->validate(text, pos);
 }
@@ -262,7 +262,7 @@ int CMultSpinBox::valueFromText(const QString &text) const
         break;
     }
 
-    const QRegularExpressionMatch match = parseMatch(QRegularExpression(patternForCurrentMode()), text);
+    const QRegularExpressionMatch match = parseMatch(sharedExpression(patternForCurrentMode()), text);
     if (!match.hasMatch())
         return value();
     const QString group1 = match.captured(1);
@@ -337,7 +337,7 @@ void CMultSpinBox::setMode(int newMode)
     if (row.unit != Unit::None) {
         if (row.setsSuffix)
             setSuffix(QString::fromUtf16(row.suffix));
-        validator->setRegularExpression(QRegularExpression(patternForCurrentMode()));
+        validator = sharedValidator(patternForCurrentMode());
         setMaximum(row.maximum);
     }
     // The text rule changed while the value may not have; show the new text now.

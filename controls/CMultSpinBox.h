@@ -24,7 +24,8 @@ public:
     int mode = 0;
 
 protected:
-    QRegularExpressionValidator *validator;
+    // Shared with every box of its pattern; the box may switch to another pattern's.
+    mutable const QRegularExpressionValidator *validator;
 
 private:
     QString patternForCurrentMode() const;

@@ -13,8 +13,7 @@ constexpr std::array<int, 5> stepLevelsDb = {-12, -9, -6, -3, 0};
 }
 
 CNUMGainSpinBox::CNUMGainSpinBox(QWidget *parent)
-    : QSpinBoxCliced(parent),
-      validator(new QRegularExpressionValidator(QRegularExpression(R"(((\-)?([0-9]+(\.))?[0-9]*)(\s*)(dB)?)"), this))
+    : QSpinBoxCliced(parent), validator(sharedValidator(R"(((\-)?([0-9]+(\.))?[0-9]*)(\s*)(dB)?)"))
 {
     setMaximum(int(stepLevelsDb.size()) - 1);
 }

@@ -7,8 +7,7 @@
 using namespace SpinBoxText;
 
 COKGainSpinBox::COKGainSpinBox(QWidget *parent)
-    : QSpinBoxCliced(parent),
-      validator(new QRegularExpressionValidator(QRegularExpression(R"(((\-)?([0-9]+(\.))?[0-9]*)(\s*)(dB))"), this))
+    : QSpinBoxCliced(parent), validator(sharedValidator(R"(((\-)?([0-9]+(\.))?[0-9]*)(\s*)(dB))"))
 {
 }
 

@@ -15,8 +15,7 @@ QString timePattern(const QString &suffix)
 } // namespace
 
 COKtimeSpinBox::COKtimeSpinBox(QWidget *parent)
-    : QSpinBoxCliced(parent),
-      validator(new QRegularExpressionValidator(QRegularExpression(timePattern(QString())), this))
+    : QSpinBoxCliced(parent), validator(sharedValidator(timePattern(QString())))
 {
 }
 
@@ -24,13 +23,13 @@ QValidator::State COKtimeSpinBox::validate(QString &text, int &pos) const
 {
     const QString pattern = timePattern(suffix());
     if (validator->regularExpression().pattern() != pattern)
-        validator->setRegularExpression(QRegularExpression(pattern));
+        validator = sharedValidator(pattern);
     return validator->validate(text, pos);
 }
 
 int COKtimeSpinBox::valueFromText(const QString &text) const
 {
-    const QRegularExpressionMatch match = parseMatch(QRegularExpression(timePattern(suffix())), text);
+    const QRegularExpressionMatch match = parseMatch(sharedExpression(timePattern(suffix())), text);
     return match.hasMatch() ? truncated(2 * readNumber(match.captured(1))) : 0;
 }
 

@@ -18,5 +18,6 @@ public:
     QString textFromValue(int value) const override;
 
 protected:
-    QRegularExpressionValidator *validator;
+    // Shared with every box of its pattern; the box may switch to another pattern's.
+    mutable const QRegularExpressionValidator *validator;
 };

@@ -3,14 +3,38 @@
 #include "device/ValueTables.h"
 
 #include <QLocale>
+#include <QRegularExpressionValidator>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <memory>
 
 namespace SpinBoxText {
 
+QRegularExpression sharedExpression(const QString &pattern)
+{
+    static std::map<QString, QRegularExpression> expressions;
+    auto found = expressions.find(pattern);
+    if (found == expressions.end())
+        found = expressions.emplace(pattern, QRegularExpression(pattern)).first;
+    return found->second;
+}
+
+const QRegularExpressionValidator *sharedValidator(const QString &pattern)
+{
+    static std::map<QString, std::unique_ptr<QRegularExpressionValidator>> validators;
+    std::unique_ptr<QRegularExpressionValidator> &validator = validators[pattern];
+    if (!validator)
+        validator = std::make_unique<QRegularExpressionValidator>(QRegularExpression(pattern));
+    return validator.get();
+}
+
 QRegularExpressionMatch parseMatch(const QRegularExpression &pattern, const QString &text)
 {
-    const QRegularExpression whole(QRegularExpression::anchoredPattern(pattern.pattern()), pattern.patternOptions());
+    const QRegularExpression whole =
+        pattern.patternOptions() == QRegularExpression::NoPatternOption
+            ? sharedExpression(QRegularExpression::anchoredPattern(pattern.pattern()))
+            : QRegularExpression(QRegularExpression::anchoredPattern(pattern.pattern()), pattern.patternOptions());
     QRegularExpressionMatch match = whole.match(text);
     if (match.hasMatch())
         return match;

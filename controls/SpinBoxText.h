@@ -3,8 +3,18 @@
 #include <QRegularExpression>
 #include <QString>
 
+class QRegularExpressionValidator;
+
 // Shared text rules of the value spin boxes.
 namespace SpinBoxText {
+
+// One compiled expression per pattern, and one validator per pattern, shared by every box
+// that reads or checks text with it. Each new expression is compiled, and prepared for
+// fast matching, again on its first match: the hundreds of boxes built at start-up would
+// each do so, and keep the result. GUI thread only. An empty pattern's validator takes
+// any text.
+QRegularExpression sharedExpression(const QString &pattern);
+const QRegularExpressionValidator *sharedValidator(const QString &pattern);
 
 // The match a typed text is parsed with: one that covers the whole text when there is
 // one, else the first match a search finds. A search alone stops early on patterns made
