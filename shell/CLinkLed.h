@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPixmap>
+#include <QRect>
 #include <QWidget>
 
 // The link LED beside the online button: dark or lit, drawn from its two pictures,
@@ -17,8 +18,10 @@ public:
     explicit CLinkLed(QWidget *parent = nullptr);
 
     Light light() const { return m_light; }
-    // Repaints only when the light changes.
+    // Repaints only when the light changes, and a blink only where the two pictures differ.
     void setLight(Light light);
+    // Where the lit and the dark picture differ, in the LED's own coordinates.
+    QRect blinkRect() const { return m_blinkRect; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -27,4 +30,5 @@ private:
     Light m_light = Light::None;
     QPixmap m_dark;
     QPixmap m_lit;
+    QRect m_blinkRect;
 };

@@ -8,10 +8,27 @@
 #include "support/AppFixture.h"
 #include "support/DialogCloser.h"
 
+#include <QPaintEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QtTest>
 
 namespace {
+
+// Records the region of each paint event a widget receives.
+class PaintRecorder : public QObject
+{
+public:
+    QList<QRegion> regions;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            regions.append(static_cast<QPaintEvent *>(event)->region());
+        return false;
+    }
+};
 
 const QStringList kParameterPages = {
     QStringLiteral("formdelaycompress"), QStringLiteral("formmainvol"),      QStringLiteral("formmainparams"),
@@ -277,6 +294,55 @@ private slots:
         model()->setOnline(0);
         device()->notifyTimeOut();
         QCOMPARE(led->light(), CLinkLed::Light::Dark);
+    }
+
+    void ledBlinkRepaintsOnlyTheLightAndShowsWhatAFullRepaintShows()
+    {
+        auto *led = qobject_cast<CLinkLed *>(child("widget_online_2"));
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        device()->notifyTimeOut();
+        QCoreApplication::processEvents();
+        QCOMPARE(led->light(), CLinkLed::Light::Dark);
+
+        // The light is a small part of the picture; the rest of it lets the window show.
+        const QRect light = led->blinkRect();
+        QVERIFY(!light.isEmpty());
+        QVERIFY(led->rect().contains(light));
+        QVERIFY(light.width() * light.height() * 4 < led->width() * led->height());
+
+        const auto screenOfLed = [this, led] {
+            const QPoint corner = led->mapTo(m_window, QPoint(0, 0));
+            return m_window->screen()
+                ->grabWindow(m_window->winId(), corner.x(), corner.y(), led->width(), led->height())
+                .toImage();
+        };
+        const QImage dark = screenOfLed();
+
+        PaintRecorder paints;
+        led->installEventFilter(&paints);
+        model()->setOnline(1);
+        device()->notifyTimeOut();
+        QCOMPARE(led->light(), CLinkLed::Light::Lit);
+        QCoreApplication::processEvents();
+        QCOMPARE(paints.regions.size(), 1);
+        QCOMPARE(paints.regions.first(), QRegion(light));
+        const QImage lit = screenOfLed();
+        QVERIFY(lit != dark);
+
+        // What the partial repaint left on the screen is what a repaint of all of it shows.
+        led->repaint();
+        QCOMPARE(screenOfLed(), lit);
+
+        // Back to dark: the same place, and the screen as at first.
+        paints.regions.clear();
+        while (led->light() == CLinkLed::Light::Lit)
+            device()->notifyTimeOut();
+        QCoreApplication::processEvents();
+        QCOMPARE(paints.regions.size(), 1);
+        QCOMPARE(paints.regions.first(), QRegion(light));
+        QCOMPARE(screenOfLed(), dark);
+        led->removeEventFilter(&paints);
     }
 
     void onlineButtonFollowsOnlyAChangeOfTheOnlineState()
