@@ -689,9 +689,15 @@ void CWidgetGraph::onTimeOut()
     if (m_tick > kTickWrap)
         m_tick = 0;
 
-    if (m_tick % kSendEveryTicks == 0) {
-        for (int ch = 0; ch < CHANNELS; ++ch)
+    // The table of dragged bands is walked only while a drag left a send in it.
+    if (m_bandSendsPending && m_tick % kSendEveryTicks == 0) {
+        bool waiting = false;
+        for (int ch = 0; ch < CHANNELS; ++ch) {
             sendPendingBands(ch);
+            for (const int pending : m_pending[ch])
+                waiting = waiting || pending > 0;
+        }
+        m_bandSendsPending = waiting;
     }
     for (int ch = 0; ch < CHANNELS; ++ch)
         sendPendingFilters(ch, ch == current);
@@ -832,6 +838,7 @@ void CWidgetGraph::dragBand(int c, int b, const CHoverPoint &point)
     const int q = dev.bandQ(c, b);
     int &pending = m_pending[c][b];
     pending = pending <= kMaxPending ? pending + 1 : kMaxPending;
+    m_bandSendsPending = true;
     if (!m_fastTimer->isActive())
         m_fastTimer->start(kFastTimerMs);
 

@@ -115,6 +115,8 @@ private:
     // Sends still owed per channel and band, and per channel for the filter edges: a
     // channel switched away from before its tick still gets its edit sent.
     std::array<std::array<int, BAND_POINTS>, CHANNELS> m_pending{};
+    // Raised by a drag that leaves a send pending; the tick lowers it once none waits.
+    bool m_bandSendsPending = false;
     std::array<int, CHANNELS> m_hpfPending{};
     int m_hpfIndex = 34;
     std::array<int, CHANNELS> m_lpfPending{};

@@ -5,6 +5,7 @@
 #include "app/DelayMs.h"
 #include "app/PagePointers.h"
 #include "app/UiText.h"
+#include "controls/QuietSetters.h"
 #include "controls/UserEdit.h"
 #include "device/IDEVICE.h"
 #include "device/PageEvents.h"
@@ -19,6 +20,8 @@
 #include <QPalette>
 
 #include <algorithm>
+
+using QuietSetters::setGeometryIfChanged;
 
 namespace {
 
@@ -510,6 +513,7 @@ void CWidgetOutChannel::bandValueEdited(int band, BandParam param, QWidget *cont
     if (count < MAX_PENDING)
         ++count;
     (*values)[ch][band] = value;
+    m_bandEditsPending = true;
 }
 
 void CWidgetOutChannel::bandTypeClicked(int band, int type)
@@ -526,6 +530,7 @@ void CWidgetOutChannel::bandTypeClicked(int band, int type)
     if (count < MAX_PENDING)
         ++count;
     typeValue[ch][band] = type;
+    m_bandEditsPending = true;
 }
 
 // The gain spin box holds dB; the model keeps raw steps of 0.1 dB with 240 at 0 dB.
@@ -1214,11 +1219,15 @@ void CWidgetOutChannel::onTimeOut()
 
     // Each pending edit carries its channel, so a channel switched in the meantime neither
     // receives it nor keeps it from reaching its own.
-    applyPendingBandValues();
+    // The band tables are walked only while an edit waits in them.
+    if (m_bandEditsPending)
+        applyPendingBandValues();
     if (++tickCount > TICK_WRAP)
         tickCount = 0;
-    if (tickCount % GAIN_SEND_EVERY == 0)
+    if (m_bandEditsPending && tickCount % GAIN_SEND_EVERY == 0)
         sendPendingGains();
+    if (m_bandEditsPending)
+        m_bandEditsPending = bandEditsPending();
     applyPendingFilters();
 
     if (!sendPendingLinks())
@@ -1277,6 +1286,19 @@ void CWidgetOutChannel::applyPendingBandValues()
             }
         }
     }
+}
+
+bool CWidgetOutChannel::bandEditsPending() const
+{
+    for (const BandTable *table : {&freqPending, &gainPending, &qPending, &typePending, &bypassPending}) {
+        for (const auto &channel : *table) {
+            for (const int pending : channel) {
+                if (pending > 0)
+                    return true;
+            }
+        }
+    }
+    return false;
 }
 
 void CWidgetOutChannel::sendPendingGains()
@@ -1457,7 +1479,7 @@ void CWidgetOutChannel::placeCovers()
     const auto locked = [&params](int byte, int bit) { return (params[0] & 1) && (params[byte] & bit); };
     const bool autoMode = programImage[ImageOffset::MANUAL_MODE] == 0;
     const auto place = [](QWidget *cover, CoverRect r, bool shown) {
-        cover->setGeometry(r.x, r.y, r.w, r.h);
+        setGeometryIfChanged(cover, QRect(r.x, r.y, r.w, r.h));
         cover->setVisible(shown);
     };
     const auto hideAll = [](std::initializer_list<QWidget *> covers) {
@@ -1532,20 +1554,20 @@ void CWidgetOutChannel::placeCovers()
 void CWidgetOutChannel::placeFilterArea()
 {
     const auto placeControls = [this](QComboBox *hpfSlope, QComboBox *lpfSlope) {
-        widget_HighPassin->setGeometry(41, 0, 304, 35);
-        widget_LowPassin->setGeometry(41, 0, 304, 35);
-        spbxOutHPFFreq->setGeometry(150, 6, 46, 23);
-        spbxOutLPFFreq->setGeometry(150, 6, 46, 23);
-        sldrOutHPFFreq->setGeometry(32, 6, 117, 25);
-        sldrOutLPFFreq->setGeometry(32, 6, 117, 25);
+        setGeometryIfChanged(widget_HighPassin, QRect(41, 0, 304, 35));
+        setGeometryIfChanged(widget_LowPassin, QRect(41, 0, 304, 35));
+        setGeometryIfChanged(spbxOutHPFFreq, QRect(150, 6, 46, 23));
+        setGeometryIfChanged(spbxOutLPFFreq, QRect(150, 6, 46, 23));
+        setGeometryIfChanged(sldrOutHPFFreq, QRect(32, 6, 117, 25));
+        setGeometryIfChanged(sldrOutLPFFreq, QRect(32, 6, 117, 25));
         for (QLabel *caption : {label_23, label_24})
-            caption->setGeometry(206, 1, 31, 16);
+            setGeometryIfChanged(caption, QRect(206, 1, 31, 16));
         for (QLabel *caption : {label_7, label_8})
-            caption->setGeometry(206, 15, 31, 16);
-        hpfSlope->setGeometry(240, 1, 60, 15);
-        lpfSlope->setGeometry(240, 1, 60, 15);
-        cbxHPFSlope->setGeometry(240, 17, 60, 15);
-        cbxLPFSlope->setGeometry(240, 17, 60, 15);
+            setGeometryIfChanged(caption, QRect(206, 15, 31, 16));
+        setGeometryIfChanged(hpfSlope, QRect(240, 1, 60, 15));
+        setGeometryIfChanged(lpfSlope, QRect(240, 1, 60, 15));
+        setGeometryIfChanged(cbxHPFSlope, QRect(240, 17, 60, 15));
+        setGeometryIfChanged(cbxLPFSlope, QRect(240, 17, 60, 15));
         label_line1->show();
         label_line2->show();
     };
@@ -1553,35 +1575,35 @@ void CWidgetOutChannel::placeFilterArea()
     switch (m_nChannel) {
     case CH_MIC_A:
     case CH_MIC_B:
-        widget_HighPass->setGeometry(10, 5, 350, 35);
-        widget_LowPass->setGeometry(10, 45, 350, 35);
+        setGeometryIfChanged(widget_HighPass, QRect(10, 5, 350, 35));
+        setGeometryIfChanged(widget_LowPass, QRect(10, 45, 350, 35));
         placeControls(cbxHPFdB, cbxLPFdB);
         break;
     case CH_SUB:
-        widget_HighPass->setGeometry(10, 5, 350, 35);
-        widget_LowPass->setGeometry(10, 45, 350, 35);
+        setGeometryIfChanged(widget_HighPass, QRect(10, 5, 350, 35));
+        setGeometryIfChanged(widget_LowPass, QRect(10, 45, 350, 35));
         placeControls(cbxHPFdB_2, cbxLPFdB_3);
         break;
     case CH_CENTER:
-        widget_HighPass->setGeometry(10, 35, 350, 35);
+        setGeometryIfChanged(widget_HighPass, QRect(10, 35, 350, 35));
         placeControls(cbxHPFdB_2, cbxLPFdB);
         break;
     case CH_SURROUND_L:
     case CH_SURROUND_R:
-        widget_HighPass->setGeometry(10, 5, 350, 35);
-        widget_LowPass->setGeometry(10, 45, 350, 35);
+        setGeometryIfChanged(widget_HighPass, QRect(10, 5, 350, 35));
+        setGeometryIfChanged(widget_LowPass, QRect(10, 45, 350, 35));
         placeControls(cbxHPFdB_3, cbxLPFdB_3);
         break;
     case CH_ECHO:
     case CH_REVERB:
-        widget_HighPass->setGeometry(10, 5, 350, 35);
-        widget_LowPass->setGeometry(10, 45, 350, 35);
-        widget_HighPassin->setGeometry(41, 0, 259, 35);
-        widget_LowPassin->setGeometry(41, 0, 259, 35);
-        spbxOutHPFFreq->setGeometry(210, 6, 46, 23);
-        spbxOutLPFFreq->setGeometry(210, 6, 46, 23);
-        sldrOutHPFFreq->setGeometry(32, 6, 152, 25);
-        sldrOutLPFFreq->setGeometry(32, 6, 152, 25);
+        setGeometryIfChanged(widget_HighPass, QRect(10, 5, 350, 35));
+        setGeometryIfChanged(widget_LowPass, QRect(10, 45, 350, 35));
+        setGeometryIfChanged(widget_HighPassin, QRect(41, 0, 259, 35));
+        setGeometryIfChanged(widget_LowPassin, QRect(41, 0, 259, 35));
+        setGeometryIfChanged(spbxOutHPFFreq, QRect(210, 6, 46, 23));
+        setGeometryIfChanged(spbxOutLPFFreq, QRect(210, 6, 46, 23));
+        setGeometryIfChanged(sldrOutHPFFreq, QRect(32, 6, 152, 25));
+        setGeometryIfChanged(sldrOutLPFFreq, QRect(32, 6, 152, 25));
         label_line1->hide();
         label_line2->hide();
         break;

@@ -255,6 +255,8 @@ private:
 
     // The tick's steps.
     void applyPendingBandValues();
+    // Whether any band edit still waits in the tables.
+    bool bandEditsPending() const;
     void sendPendingGains();
     void applyPendingFilters();
     bool sendPendingLinks();
@@ -282,6 +284,8 @@ private:
     BandTable qPending{}, qValue{};
     BandTable typePending{}, typeValue{};
     BandTable bypassPending{}, bypassValue{};
+    // Raised by every band edit; the tick lowers it once the tables hold none.
+    bool m_bandEditsPending = false;
     std::array<int, CHANNELS> hpfPending{}, hpfValue{}, lpfPending{}, lpfValue{};
 
     unsigned char micLinkValue = 1;

@@ -108,31 +108,6 @@ void copyCentreVolumesToSub(bool dance)
         programImage[byteOf(bytes, Block::Sub, dance)] = programImage[byteOf(bytes, Block::Centre, dance)];
 }
 
-void setShown(QWidget *widget, bool shown)
-{
-    if (widget->isHidden() == shown)
-        widget->setVisible(shown);
-}
-
-void setEnabledIfChanged(QWidget *widget, bool enabled)
-{
-    if (widget->isEnabled() != enabled)
-        widget->setEnabled(enabled);
-}
-
-void setSheet(QWidget *widget, const QString &sheet)
-{
-    // Setting a style sheet polishes the widget again even when the text is the same.
-    if (widget->styleSheet() != sheet)
-        widget->setStyleSheet(sheet);
-}
-
-void setText(QLabel *label, const QString &text)
-{
-    if (label->text() != text)
-        label->setText(text);
-}
-
 void styleCaptions(std::initializer_list<QLabel *> captions, bool chinese)
 {
     const QFont font = CaptionStyle::font(chinese);

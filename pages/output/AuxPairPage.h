@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/PendingSends.h"
+#include "controls/QuietSetters.h"
 #include "device/DeviceTypes.h"
 #include "device/PanelLock.h"
 
@@ -107,10 +108,10 @@ void writeLinked(const ValueBytes &bytes, unsigned char value, bool dance);
 void copyCentreVolumesToSub(bool dance);
 
 // The tick runs ten times a second: it touches a widget only when the state changes.
-void setShown(QWidget *widget, bool shown);
-void setEnabledIfChanged(QWidget *widget, bool enabled);
-void setSheet(QWidget *widget, const QString &sheet);
-void setText(QLabel *label, const QString &text);
+using QuietSetters::setEnabledIfChanged;
+using QuietSetters::setSheet;
+using QuietSetters::setShown;
+using QuietSetters::setText;
 
 // The captions of the volume rows take the language's font and a black window colour.
 void styleCaptions(std::initializer_list<QLabel *> captions, bool chinese);
