@@ -227,7 +227,6 @@ CWidgetGraph::CWidgetGraph(QWidget *parent) : QWidget(parent), m_device(appObjec
 
     m_device->attach(this);
     connect(this, &CWidgetGraph::notifyRefresh, this, &CWidgetGraph::onRefresh);
-    connect(this, &CWidgetGraph::notifyTimeOut, this, &CWidgetGraph::onTimeOut);
     connect(widgetCurve, &CCurveWidget::hoverMoved, this, &CWidgetGraph::hoverPointMoved);
     connect(widgetCurve, &CCurveWidget::hoverActived, this, &CWidgetGraph::hoverPointActived);
     connect(widgetCurve, &CCurveWidget::hoverWheelUp, this, &CWidgetGraph::hoverWheelUp);
@@ -259,7 +258,7 @@ void CWidgetGraph::refresh(int cmd, int arg1, int arg2)
 
 void CWidgetGraph::timeOut()
 {
-    emit notifyTimeOut();
+    onTimeOut(); // not through a signal: the tick runs ten times a second
 }
 
 int CWidgetGraph::freqToLabelX(double hz)

@@ -1234,14 +1234,13 @@ Rs232CodeTable CLocalDevice::rs232CodeTable()
 
 void CLocalDevice::setChineseUi(bool on)
 {
-    QMutexLocker lock(&m_dataLock);
-    m_chineseUi = on ? 1 : 0;
+    m_chineseUi.store(on, std::memory_order_relaxed);
 }
 
 bool CLocalDevice::isChineseUi()
 {
-    QMutexLocker lock(&m_dataLock);
-    return m_chineseUi != 0;
+    // Every page asks at each tick; a flag on its own needs no lock.
+    return m_chineseUi.load(std::memory_order_relaxed);
 }
 
 ProgramImage CLocalDevice::currentProgramImage(int)

@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QRecursiveMutex>
 
+#include <atomic>
+
 // One channel's parameters in one bank (sing or dance).
 struct ChannelRecord
 {
@@ -368,7 +370,7 @@ private:
     std::uint8_t m_pendingFlag = 0;
     std::uint8_t m_replyStoredFlag = 0;
     int m_counter = 0;
-    std::uint8_t m_chineseUi = 0;
+    std::atomic<bool> m_chineseUi{false};
     std::uint8_t m_recallVolumeMode = 0;
     std::uint8_t m_spare[8] = {};
 

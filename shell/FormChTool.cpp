@@ -141,7 +141,6 @@ FormChTool::FormChTool(QWidget *parent) : QWidget(parent), m_linkProgress(std::m
     IDEVICE *device = appObject->m_device;
     device->attach(this);
     connect(this, &FormChTool::notifyRefresh, this, &FormChTool::onRefresh);
-    connect(this, &FormChTool::notifyTimeOut, this, &FormChTool::onTimeOut);
 
     QFont actionFont;
     actionFont.setPointSize(12);
@@ -195,7 +194,7 @@ void FormChTool::refresh(int cmd, int arg1, int arg2)
 
 void FormChTool::timeOut()
 {
-    emit notifyTimeOut();
+    onTimeOut(); // not through a signal: the tick runs ten times a second
 }
 
 void FormChTool::selectChannel(int ch)

@@ -59,7 +59,6 @@ Form3Vol::Form3Vol(QWidget *parent) : QWidget(parent), ui(new Ui::Form3Vol)
     IDEVICE *device = appObject->m_device;
     device->attach(this);
     connect(this, &Form3Vol::notifyRefresh, this, &Form3Vol::onRefresh);
-    connect(this, &Form3Vol::notifyTimeOut, this, &Form3Vol::onTimeOut);
     showValues();
     for (QWidget *cover : {ui->THR_music, ui->THR_mike, ui->THR_effect, ui->THR_FBX})
         cover->hide();
@@ -85,7 +84,7 @@ void Form3Vol::timeOut()
         m_chinese = chinese;
         retranslate();
     }
-    emit notifyTimeOut();
+    onTimeOut(); // not through a signal: the tick runs ten times a second
 }
 
 // ---- edits ----

@@ -73,7 +73,6 @@ FormMainParams::FormMainParams(QWidget *parent) : QWidget(parent), ui(new Ui::Fo
     IDEVICE *device = appObject->m_device;
     device->attach(this);
     connect(this, &FormMainParams::notifyRefresh, this, &FormMainParams::onRefresh);
-    connect(this, &FormMainParams::notifyTimeOut, this, &FormMainParams::onTimeOut);
 
     fillSourceCombo();
     updateWidgets();
@@ -95,7 +94,7 @@ void FormMainParams::refresh(int cmd, int arg1, int arg2)
 
 void FormMainParams::timeOut()
 {
-    emit notifyTimeOut();
+    onTimeOut(); // not through a signal: the tick runs ten times a second
 }
 
 bool FormMainParams::isEdit(const QWidget *control) const

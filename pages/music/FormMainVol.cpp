@@ -35,7 +35,6 @@ FormMainVol::FormMainVol(QWidget *parent) : QWidget(parent), ui(new Ui::FormMain
     IDEVICE *device = appObject->m_device;
     device->attach(this);
     connect(this, &FormMainVol::notifyRefresh, this, &FormMainVol::onRefresh);
-    connect(this, &FormMainVol::notifyTimeOut, this, &FormMainVol::onTimeOut);
 
     // Every strip starts in manual mode with the sing bank. It is built before any link
     // is up and tells the device nothing: a strip that did on its first tick would switch
@@ -63,7 +62,7 @@ void FormMainVol::refresh(int cmd, int arg1, int arg2)
 
 void FormMainVol::timeOut()
 {
-    emit notifyTimeOut();
+    onTimeOut(); // not through a signal: the tick runs ten times a second
 }
 
 // Some pages give the strip less than the width it was drawn for; the top row then shares

@@ -139,7 +139,6 @@ CWidgetOutChannel::CWidgetOutChannel(QWidget *parent)
     m_device->attach(this);
 
     connect(this, &CWidgetOutChannel::notifyRefresh, this, &CWidgetOutChannel::onRefresh);
-    connect(this, &CWidgetOutChannel::notifyTimeOut, this, &CWidgetOutChannel::onTimeOut);
     connect(spbxOutHPFFreq, &QSpinBox::valueChanged, this, &CWidgetOutChannel::onOutHPFFreq_changed);
     connect(sldrOutHPFFreq, &QSlider::valueChanged, this, &CWidgetOutChannel::onOutHPFFreq_changed);
     connect(spbxOutLPFFreq, &QSpinBox::valueChanged, this, &CWidgetOutChannel::onOutLPFFreq_changed);
@@ -253,7 +252,7 @@ void CWidgetOutChannel::refresh(int cmd, int arg1, int arg2)
 
 void CWidgetOutChannel::timeOut()
 {
-    emit notifyTimeOut();
+    onTimeOut(); // not through a signal: the tick runs ten times a second
 }
 
 // ---- slope codes ----

@@ -47,7 +47,6 @@ FormCenterParams::FormCenterParams(QWidget *parent) : QWidget(parent)
     IDEVICE *device = appObject->m_device;
     device->attach(this);
     connect(this, &FormCenterParams::notifyRefresh, this, &FormCenterParams::onRefresh);
-    connect(this, &FormCenterParams::notifyTimeOut, this, &FormCenterParams::onTimeOut);
 
     updateWidgets();
     THR_param->hide();
@@ -72,7 +71,7 @@ void FormCenterParams::refresh(int cmd, int arg1, int arg2)
 
 void FormCenterParams::timeOut()
 {
-    emit notifyTimeOut();
+    onTimeOut(); // not through a signal: the tick runs ten times a second
 }
 
 // ---- what the page shows ----

@@ -6,6 +6,7 @@
 #include "app/FileDialogs.h"
 #include "app/PagePointers.h"
 #include "app/UiText.h"
+#include "controls/QuietSetters.h"
 #include "device/AtomicFile.h"
 #include "device/DeviceCodePage.h"
 #include "device/IDEVICE.h"
@@ -99,7 +100,6 @@ FormProg::FormProg(QWidget *parent) : QWidget(parent), ui(new Ui::FormProg), pro
     IDEVICE *device = appObject->m_device;
     device->attach(this);
     connect(this, &FormProg::notifyRefresh, this, &FormProg::onRefresh);
-    connect(this, &FormProg::notifyTimeOut, this, &FormProg::onTimeOut);
     hide();
 
     progress->setWindowModality(Qt::WindowModal);
@@ -136,7 +136,7 @@ void FormProg::refresh(int cmd, int arg1, int arg2)
 
 void FormProg::timeOut()
 {
-    emit notifyTimeOut();
+    onTimeOut(); // not through a signal: the tick runs ten times a second
 }
 
 QString FormProg::programName(int program) const
@@ -270,12 +270,12 @@ void FormProg::onTimeOut()
 {
     IDEVICE *device = appObject->m_device;
     // "Save All Files" stays enabled: offline it says that the device is not connected.
-    ui->btn_allopenfile->setEnabled(device->isOnline() >= 1);
-    ui->btn_delete_all->show();
+    QuietSetters::setEnabledIfChanged(ui->btn_allopenfile, device->isOnline() >= 1);
+    QuietSetters::setShown(ui->btn_delete_all, true);
 
     const bool stored = programFlags[selectedProgram()] != 0;
     for (QPushButton *button : {ui->btn_reload, ui->btn_deleta_a, ui->btn_savefile, ui->btn_outtext})
-        button->setVisible(stored);
+        QuietSetters::setShown(button, stored);
 
     const unsigned char chinese = device->isChineseUi() ? 1 : 0;
     if (chinese != chineseUi) {

@@ -180,7 +180,6 @@ FormDeviceSetup::FormDeviceSetup(QWidget *parent) : QWidget(parent), ui(new Ui::
     IDEVICE *device = appObject->m_device;
     device->attach(this);
     connect(this, &FormDeviceSetup::notifyRefresh, this, &FormDeviceSetup::onRefresh);
-    connect(this, &FormDeviceSetup::notifyTimeOut, this, &FormDeviceSetup::onTimeOut);
 
     m_chineseUi = device->isChineseUi() ? 1 : 0;
     retranslate();
@@ -215,7 +214,7 @@ void FormDeviceSetup::refresh(int cmd, int arg1, int arg2)
 
 void FormDeviceSetup::timeOut()
 {
-    emit notifyTimeOut();
+    onTimeOut(); // not through a signal: the tick runs ten times a second
 }
 
 unsigned char FormDeviceSetup::setting(int entry) const

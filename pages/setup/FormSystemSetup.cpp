@@ -388,7 +388,6 @@ FormSystemSetup::FormSystemSetup(QWidget *parent) : QWidget(parent), ui(new Ui::
     m_rs232Codes = defaultRs232Codes();
 
     connect(this, &FormSystemSetup::notifyRefresh, this, &FormSystemSetup::onRefresh);
-    connect(this, &FormSystemSetup::notifyTimeOut, this, &FormSystemSetup::onTimeOut);
     for (const LockOption &option : kLockOptions) {
         QCheckBox *box = ui->*option.box;
         connect(box, &QCheckBox::clicked, this, [this, box] { onOptionClicked(box); });
@@ -423,7 +422,7 @@ void FormSystemSetup::refresh(int cmd, int arg1, int arg2)
 
 void FormSystemSetup::timeOut()
 {
-    emit notifyTimeOut();
+    onTimeOut(); // not through a signal: the tick runs ten times a second
 }
 
 void FormSystemSetup::showEvent(QShowEvent *event)
