@@ -1552,13 +1552,17 @@ void CWidgetOutChannel::placeCovers()
 
 void CWidgetOutChannel::placeFilterArea()
 {
-    const auto placeControls = [this](QComboBox *hpfSlope, QComboBox *lpfSlope) {
-        setGeometryIfChanged(widget_HighPassin, QRect(41, 0, 304, 35));
-        setGeometryIfChanged(widget_LowPassin, QRect(41, 0, 304, 35));
-        setGeometryIfChanged(spbxOutHPFFreq, QRect(150, 6, 46, 23));
-        setGeometryIfChanged(spbxOutLPFFreq, QRect(150, 6, 46, 23));
-        setGeometryIfChanged(sldrOutHPFFreq, QRect(32, 6, 117, 25));
-        setGeometryIfChanged(sldrOutLPFFreq, QRect(32, 6, 117, 25));
+    // The frequency controls of both filters stand alike; their widths follow the page.
+    const auto placeFrequencyControls = [this](int areaWidth, int boxX, int sliderWidth) {
+        for (QWidget *area : {widget_HighPassin, widget_LowPassin})
+            setGeometryIfChanged(area, QRect(41, 0, areaWidth, 35));
+        for (QWidget *box : {spbxOutHPFFreq, spbxOutLPFFreq})
+            setGeometryIfChanged(box, QRect(boxX, 6, 46, 23));
+        for (QWidget *slider : {sldrOutHPFFreq, sldrOutLPFFreq})
+            setGeometryIfChanged(slider, QRect(32, 6, sliderWidth, 25));
+    };
+    const auto placeControls = [this, &placeFrequencyControls](QComboBox *hpfSlope, QComboBox *lpfSlope) {
+        placeFrequencyControls(304, 150, 117);
         for (QLabel *caption : {label_23, label_24})
             setGeometryIfChanged(caption, QRect(206, 1, 31, 16));
         for (QLabel *caption : {label_7, label_8})
@@ -1597,12 +1601,7 @@ void CWidgetOutChannel::placeFilterArea()
     case CH_REVERB:
         setGeometryIfChanged(widget_HighPass, QRect(10, 5, 350, 35));
         setGeometryIfChanged(widget_LowPass, QRect(10, 45, 350, 35));
-        setGeometryIfChanged(widget_HighPassin, QRect(41, 0, 259, 35));
-        setGeometryIfChanged(widget_LowPassin, QRect(41, 0, 259, 35));
-        setGeometryIfChanged(spbxOutHPFFreq, QRect(210, 6, 46, 23));
-        setGeometryIfChanged(spbxOutLPFFreq, QRect(210, 6, 46, 23));
-        setGeometryIfChanged(sldrOutHPFFreq, QRect(32, 6, 152, 25));
-        setGeometryIfChanged(sldrOutLPFFreq, QRect(32, 6, 152, 25));
+        placeFrequencyControls(259, 210, 152);
         label_line1->hide();
         label_line2->hide();
         break;
