@@ -57,10 +57,19 @@ bench_new_runtime() {
     export XDG_RUNTIME_DIR="$dir"
 }
 
-# Processor time of a running process so far, in nanoseconds: utime + stime of all its
-# threads, also of those that have ended (in clock ticks, 10 ms on most systems).
+# Processor time of a running process so far, in nanoseconds: the run time the scheduler
+# counts for each of its threads (schedstat, in ns). An idle plain window uses a few ms in
+# 30 s, two or three of the 10 ms clock ticks /proc/<pid>/stat counts in, which left the
+# ratio jumping from run to run. Threads that have ended no longer count there: the programs
+# measured keep theirs while idle. Without schedstat, the clock ticks of stat (utime + stime,
+# ended threads included).
 bench_cpu_ns() {
-    awk -v hz="$(getconf CLK_TCK)" '{ sub(/.*\) /, ""); printf "%.0f\n", ($12 + $13) * 1e9 / hz }' "/proc/$1/stat"
+    local pid="$1"
+    if [ -r "/proc/$pid/schedstat" ]; then
+        cat /proc/"$pid"/task/*/schedstat 2>/dev/null | awk '{ sum += $1 } END { printf "%.0f\n", sum }'
+    else
+        awk -v hz="$(getconf CLK_TCK)" '{ sub(/.*\) /, ""); printf "%.0f\n", ($12 + $13) * 1e9 / hz }' "/proc/$pid/stat"
+    fi
 }
 
 # The median of the numbers on standard input.
