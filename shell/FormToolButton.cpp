@@ -5,6 +5,7 @@
 #include "app/DelayMs.h"
 #include "app/PagePointers.h"
 #include "app/ToolkitLanguage.h"
+#include "controls/QuietSetters.h"
 #include "device/IDEVICE.h"
 #include "device/PageEvents.h"
 #include "link/CDeviceSearcher.h"
@@ -210,9 +211,7 @@ void FormToolButton::applyLanguageTexts()
 
 void FormToolButton::setConnectStyle(bool online)
 {
-    const QString style = connectStyleSheet(online);
-    if (ui->btnConnect->styleSheet() != style)
-        ui->btnConnect->setStyleSheet(style);
+    QuietSetters::setSheet(ui->btnConnect, connectStyleSheet(online));
 }
 
 void FormToolButton::on_btnlanguage_clicked()

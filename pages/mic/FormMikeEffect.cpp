@@ -4,6 +4,7 @@
 #include "app/CaptionStyle.h"
 #include "app/PendingSends.h"
 #include "app/UiText.h"
+#include "controls/QuietSetters.h"
 #include "controls/UserEdit.h"
 #include "device/DisplayUnits.h"
 #include "device/IDEVICE.h"
@@ -493,11 +494,8 @@ void FormMikeEffect::timeOut()
     for (QWidget *control :
          {static_cast<QWidget *>(ui->sld_echo_delay_2), static_cast<QWidget *>(ui->sldr_echo_depth_2),
           static_cast<QWidget *>(ui->spinBox_echo_delay_2), static_cast<QWidget *>(ui->spinBox_echo_depth_2),
-          static_cast<QWidget *>(ui->sldr_echo2_predelay), static_cast<QWidget *>(ui->spinBox_echo2_predelay)}) {
-        // Enabling re-polishes a styled widget; only a change is applied.
-        if (control->isEnabled() != dual)
-            control->setEnabled(dual);
-    }
+          static_cast<QWidget *>(ui->sldr_echo2_predelay), static_cast<QWidget *>(ui->spinBox_echo2_predelay)})
+        QuietSetters::setEnabledIfChanged(control, dual);
 
     IDEVICE *device = appObject->m_device;
     for (int v = 0; v < VALUE_COUNT; ++v) {
