@@ -57,19 +57,31 @@ bench_new_runtime() {
     export XDG_RUNTIME_DIR="$dir"
 }
 
-# Processor time of a running process so far, in nanoseconds: the run time the scheduler
-# counts for each of its threads (schedstat, in ns). An idle plain window uses a few ms in
-# 30 s, two or three of the 10 ms clock ticks /proc/<pid>/stat counts in, which left the
-# ratio jumping from run to run. Threads that have ended no longer count there: the programs
-# measured keep theirs while idle. Without schedstat, the clock ticks of stat (utime + stime,
-# ended threads included).
-bench_cpu_ns() {
-    local pid="$1"
-    if [ -r "/proc/$pid/schedstat" ]; then
-        cat /proc/"$pid"/task/*/schedstat 2>/dev/null | awk '{ sum += $1 } END { printf "%.0f\n", sum }'
-    else
-        awk -v hz="$(getconf CLK_TCK)" '{ sub(/.*\) /, ""); printf "%.0f\n", ($12 + $13) * 1e9 / hz }' "/proc/$pid/stat"
-    fi
+# Processor time of each thread of a running process so far, one "<thread id> <ns>" line
+# each: the run time the scheduler counts for the thread (schedstat, in ns). An idle plain
+# window uses a few ms in 30 s, two or three of the 10 ms clock ticks /proc/<pid>/stat
+# counts in, which left the ratio jumping from run to run. Without schedstat, the clock
+# ticks of each thread's stat (utime + stime).
+bench_thread_times() {
+    local pid="$1" task
+    for task in /proc/"$pid"/task/*; do
+        if [ -r "$task/schedstat" ]; then
+            awk -v t="${task##*/}" '{ printf "%s %.0f\n", t, $1 }' "$task/schedstat" 2>/dev/null
+        else
+            awk -v t="${task##*/}" -v hz="$(getconf CLK_TCK)" \
+                '{ sub(/.*\) /, ""); printf "%s %.0f\n", t, ($12 + $13) * 1e9 / hz }' "$task/stat" 2>/dev/null
+        fi
+    done | sort
+    return 0
+}
+
+# Processor time in ns between two snapshots of bench_thread_times, counted over the threads
+# present in both. A thread that ends between them takes its whole run time out of a
+# process-wide sum: the editor's start-up leaves Qt's pooled image threads, which end 30 s
+# after their last use, and a window over their end read as an editor using less than a
+# bare window.
+bench_cpu_delta_ns() {
+    join "$1" "$2" | awk '{ sum += $3 - $2 } END { printf "%.0f\n", sum }'
 }
 
 # The median of the numbers on standard input.

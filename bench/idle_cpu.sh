@@ -2,11 +2,11 @@
 # Processor time of the idle editor, connected to the bundled device emulator, beside a
 # plain Qt window (a QMainWindow with one 100 ms QTimer that does nothing), both Release
 # builds of this tree, running at the same time on one fresh Xvfb display: both are left to
-# settle (the editor connects meanwhile), then their processor time (all threads) is read over
-# the same windows of ORVEX_BENCH_WINDOW_S seconds (default 30), ORVEX_BENCH_RUNS times
-# (default 5), and the medians are printed as shares of one core. ORVEX_BENCH_COMPARE may
-# name another build of the emulated editor (an older one, say) to run and measure beside
-# them. A benchmark, not a test.
+# settle (the editor connects meanwhile), then their processor time (each thread that lives
+# through a window) is read over the same windows of ORVEX_BENCH_WINDOW_S seconds
+# (default 30), ORVEX_BENCH_RUNS times (default 5), and the medians are printed as shares of
+# one core. ORVEX_BENCH_COMPARE may name another build of the emulated editor (an older one,
+# say) to run and measure beside them. A benchmark, not a test.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 runs="${ORVEX_BENCH_RUNS:-5}"
@@ -42,32 +42,29 @@ done
 
 load_before=$(bench_load)
 : >"$work/shares.txt"
-first=()
-for pid in $bench_pids; do first+=("$(bench_cpu_ns "$pid")"); done
+snap() { bench_thread_times "$1" >"$work/times.$1.$2"; }
+for pid in $bench_pids; do snap "$pid" first; done
 first_t=$(date +%s%N)
 for _ in $(seq "$runs"); do
-    before=()
-    for pid in $bench_pids; do before+=("$(bench_cpu_ns "$pid")"); done
+    for pid in $bench_pids; do snap "$pid" before; done
     t0=$(date +%s%N)
     sleep "$window_s"
-    line=""
-    i=0
     t1=$(date +%s%N)
+    line=""
     for pid in $bench_pids; do
-        after=$(bench_cpu_ns "$pid")
-        line+=$(awk -v a="$after" -v b="${before[$i]}" -v t0="$t0" -v t1="$t1" 'BEGIN { printf "%.4f ", 100 * (a - b) / (t1 - t0) }')
-        i=$((i + 1))
+        snap "$pid" after
+        line+=$(awk -v d="$(bench_cpu_delta_ns "$work/times.$pid.before" "$work/times.$pid.after")" -v t0="$t0" -v t1="$t1" \
+            'BEGIN { printf "%.4f ", 100 * d / (t1 - t0) }')
     done
     echo "$line" >>"$work/shares.txt"
 done
 load_after=$(bench_load)
 last_t=$(date +%s%N)
 totals=""
-i=0
 for pid in $bench_pids; do
-    totals+=$(awk -v a="$(bench_cpu_ns "$pid")" -v b="${first[$i]}" -v t0="$first_t" -v t1="$last_t" \
-        'BEGIN { printf "%.4f ", 100 * (a - b) / (t1 - t0) }')
-    i=$((i + 1))
+    snap "$pid" last
+    totals+=$(awk -v d="$(bench_cpu_delta_ns "$work/times.$pid.first" "$work/times.$pid.last")" -v t0="$first_t" -v t1="$last_t" \
+        'BEGIN { printf "%.4f ", 100 * d / (t1 - t0) }')
 done
 
 echo "idle, connected to the emulator, on Xvfb; median of $runs windows of $window_s s, all programs measured over the same windows"
