@@ -2,6 +2,7 @@
 
 #include "app/CNOVARIK.h"
 #include "app/DelayMs.h"
+#include "controls/QuietSetters.h"
 #include "device/IDEVICE.h"
 #include "device/PageEvents.h"
 #include "device/ProgramImage.h"
@@ -396,10 +397,11 @@ void FormChTool::highlightPageType(int pageType)
             style = isPairChannel(pageType) ? kBoxLit : kBoxLitSingle;
         else if (box == lit.partnerBox && programImage[lit.linkByte] != 0)
             style = kBoxLit;
-        (this->*box)->setStyleSheet(style);
+        // A style sheet set again, even the same one, polishes the box and all it holds.
+        QuietSetters::setSheet(this->*box, style);
     }
     for (QPushButton *U::*pair : kPairButtons)
-        (this->*pair)->setStyleSheet(pair == lit.pairButton ? kPairButtonLit : kPairButtonDim);
+        QuietSetters::setSheet(this->*pair, pair == lit.pairButton ? kPairButtonLit : kPairButtonDim);
 }
 
 void FormChTool::SubAction_sub_clicked()

@@ -606,12 +606,13 @@ void CWidgetOutChannel::On_sliderPressed()
 
 void CWidgetOutChannel::highlightBandSlider(int band)
 {
-    // Restyling fifteen sliders re-polishes them; only a change of the band is worth it.
+    // Restyling a slider re-polishes it: only a change of the band is worth it, and then
+    // only the sliders whose look changes.
     if (band == m_highlightedBand)
         return;
     m_highlightedBand = band;
     for (int b = 0; b < BANDS; ++b)
-        gainSliders[b]->setStyleSheet(gainSliderStyle(b == band));
+        QuietSetters::setSheet(gainSliders[b], gainSliderStyle(b == band));
 }
 
 void CWidgetOutChannel::setBandTypeButtons(int band, int type)
