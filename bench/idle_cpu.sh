@@ -43,6 +43,11 @@ done
 load_before=$(bench_load)
 : >"$work/shares.txt"
 snap() { bench_thread_times "$1" >"$work/times.$1.$2"; }
+# share PID FROM TO T0 T1: the process's processor time between two snapshots, in % of one core.
+share() {
+    awk -v d="$(bench_cpu_delta_ns "$work/times.$1.$2" "$work/times.$1.$3")" -v t0="$4" -v t1="$5" \
+        'BEGIN { printf "%.4f ", 100 * d / (t1 - t0) }'
+}
 for pid in $bench_pids; do snap "$pid" first; done
 first_t=$(date +%s%N)
 for _ in $(seq "$runs"); do
@@ -53,8 +58,7 @@ for _ in $(seq "$runs"); do
     line=""
     for pid in $bench_pids; do
         snap "$pid" after
-        line+=$(awk -v d="$(bench_cpu_delta_ns "$work/times.$pid.before" "$work/times.$pid.after")" -v t0="$t0" -v t1="$t1" \
-            'BEGIN { printf "%.4f ", 100 * d / (t1 - t0) }')
+        line+=$(share "$pid" before after "$t0" "$t1")
     done
     echo "$line" >>"$work/shares.txt"
 done
@@ -63,8 +67,7 @@ last_t=$(date +%s%N)
 totals=""
 for pid in $bench_pids; do
     snap "$pid" last
-    totals+=$(awk -v d="$(bench_cpu_delta_ns "$work/times.$pid.first" "$work/times.$pid.last")" -v t0="$first_t" -v t1="$last_t" \
-        'BEGIN { printf "%.4f ", 100 * d / (t1 - t0) }')
+    totals+=$(share "$pid" first last "$first_t" "$last_t")
 done
 
 echo "idle, connected to the emulator, on Xvfb; median of $runs windows of $window_s s, all programs measured over the same windows"
