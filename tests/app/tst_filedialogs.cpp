@@ -58,9 +58,17 @@ void FileDialogsTest::savedNameTakesTheChosenFiltersExtension_data()
     QTest::newRow("one program") << "live" << QString() << "live.sgd";
     QTest::newRow("all programs") << "live" << kAllPrograms << "live.agd";
     QTest::newRow("its extension") << "live.agd" << kAllPrograms << "live.agd";
-    QTest::newRow("its extension in capitals") << "live.AGD" << kAllPrograms << "live.AGD";
+    // The program tells a file's kind by its extension as written: "live.SGD" would be
+    // taken for all programs.
+    QTest::newRow("its extension in capitals") << "live.SGD" << QString() << "live.SGD.sgd";
+    // Typed as the other kind: the page writes the kind the name says.
     QTest::newRow("the other filter's extension") << "live.sgd" << kAllPrograms << "live.sgd";
-    QTest::newRow("an extension of its own") << "live.bak" << QString() << "live.bak";
+    QTest::newRow("an extension of its own") << "live.bak" << QString() << "live.bak.sgd";
+    QTest::newRow("a dot in the name") << "live 1.5" << QString() << "live 1.5.sgd";
+    QTest::newRow("a version in the name") << "v2.0" << kAllPrograms << "v2.0.agd";
+    QTest::newRow("a folder in the name") << "sets/live 1.5" << QString() << "sets/live 1.5.sgd";
+    QTest::newRow("the second extension of the filter") << "notes.xls" << QStringLiteral("Texts (*.txt *.xls)")
+                                                        << "notes.xls";
 }
 
 void FileDialogsTest::savedNameTakesTheChosenFiltersExtension()
@@ -68,8 +76,10 @@ void FileDialogsTest::savedNameTakesTheChosenFiltersExtension()
     QFETCH(QString, typed);
     QFETCH(QString, filter);
     QFETCH(QString, saved);
+    QVERIFY(m_dir.mkpath(QStringLiteral("sets")));
+    const QString filters = filter.startsWith(QStringLiteral("Texts")) ? filter : kProgramFilters;
     m_closer->answerNext(QStringLiteral("QFileDialog"), DialogCloser::typeFileName(m_dir.filePath(typed), filter));
-    QCOMPARE(askFileName(nullptr, FileDialogMode::Save, kProgramFilters), m_dir.filePath(saved));
+    QCOMPARE(askFileName(nullptr, FileDialogMode::Save, filters), m_dir.filePath(saved));
     QCOMPARE(m_closer->count(), 1);
 }
 
@@ -77,16 +87,14 @@ void FileDialogsTest::dialogIsQtsOwnWithTheFiltersOffered_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("acceptMode");
-    QTest::addColumn<QString>("defaultSuffix");
-    QTest::newRow("open") << int(FileDialogMode::Open) << int(QFileDialog::AcceptOpen) << QString();
-    QTest::newRow("save") << int(FileDialogMode::Save) << int(QFileDialog::AcceptSave) << "sgd";
+    QTest::newRow("open") << int(FileDialogMode::Open) << int(QFileDialog::AcceptOpen);
+    QTest::newRow("save") << int(FileDialogMode::Save) << int(QFileDialog::AcceptSave);
 }
 
 void FileDialogsTest::dialogIsQtsOwnWithTheFiltersOffered()
 {
     QFETCH(int, mode);
     QFETCH(int, acceptMode);
-    QFETCH(QString, defaultSuffix);
     QWidget page;
     QStringList offered;
     m_closer->answerNext(QStringLiteral("QFileDialog"), [&](QDialog *shown) {
@@ -95,7 +103,6 @@ void FileDialogsTest::dialogIsQtsOwnWithTheFiltersOffered()
         QCOMPARE(files->parentWidget(), &page);
         QVERIFY(files->testOption(QFileDialog::DontUseNativeDialog));
         QCOMPARE(int(files->acceptMode()), acceptMode);
-        QCOMPARE(files->defaultSuffix(), defaultSuffix);
         offered = files->nameFilters();
         files->reject();
     });
@@ -131,29 +138,35 @@ void FileDialogsTest::cancelledDialogAnswersNothing()
 
 void FileDialogsTest::typedNameAsksBeforeReplacingTheSuffixedFile_data()
 {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("existing");
     QTest::addColumn<bool>("replace");
-    QTest::newRow("kept") << false;
-    QTest::newRow("replaced") << true;
+    QTest::newRow("kept") << "codes" << "codes.rcq" << false;
+    QTest::newRow("replaced") << "codes" << "codes.rcq" << true;
+    QTest::newRow("a dot in the name, kept") << "codes v2.1" << "codes v2.1.rcq" << false;
+    QTest::newRow("a dot in the name, replaced") << "codes v2.1" << "codes v2.1.rcq" << true;
 }
 
 void FileDialogsTest::typedNameAsksBeforeReplacingTheSuffixedFile()
 {
+    QFETCH(QString, typed);
+    QFETCH(QString, existing);
     QFETCH(bool, replace);
-    const QString existing = m_dir.filePath(QStringLiteral("codes.rcq"));
-    QVERIFY(writeWholeFile(existing, QByteArray("an earlier table")));
-    m_closer->answerNext(QStringLiteral("QFileDialog"), DialogCloser::typeFileName(m_dir.filePath("codes")));
+    const QString existingPath = m_dir.filePath(existing);
+    QVERIFY(writeWholeFile(existingPath, QByteArray("an earlier table")));
+    m_closer->answerNext(QStringLiteral("QFileDialog"), DialogCloser::typeFileName(m_dir.filePath(typed)));
     m_closer->answerNext(QStringLiteral("QMessageBox"),
                          DialogCloser::press(replace ? QMessageBox::Yes : QMessageBox::No));
     const QString chosen = askFileName(nullptr, FileDialogMode::Save, QStringLiteral("REMOTE CONTROL Files (*.rcq)"));
 
     const QList<DialogCloser::Seen> questions = m_closer->seenOf(QStringLiteral("QMessageBox"));
     QCOMPARE(questions.size(), 1);
-    QVERIFY2(questions.first().text.startsWith(QStringLiteral("codes.rcq already exists.")),
+    QVERIFY2(questions.first().text.startsWith(existing + QStringLiteral(" already exists.")),
              qPrintable(questions.first().text));
     // Kept: the dialog stays open after "No", and is then cancelled.
-    QCOMPARE(chosen, replace ? existing : QString());
+    QCOMPARE(chosen, replace ? existingPath : QString());
     QCOMPARE(m_closer->seenOf(QStringLiteral("QFileDialog")).size(), replace ? 1 : 2);
-    QCOMPARE(m_dir.entryList(QDir::Files), QStringList{QStringLiteral("codes.rcq")});
+    QCOMPARE(m_dir.entryList(QDir::Files), QStringList{existing});
 }
 
 QTEST_MAIN(FileDialogsTest)

@@ -186,6 +186,10 @@ void ProgramFilesTest::roundTrips_data()
                                        << "all.agd" << 40320;
     QTest::newRow("one program, serial") << EditorFixture::Transport::Serial << "live.sgd"
                                          << "live.sgd" << 2688;
+    // A name with a dot in it still gets the extension of the kind chosen: without it the
+    // page would take the name for all programs.
+    QTest::newRow("one program, a dot in the name") << EditorFixture::Transport::Usb << "live 1.5"
+                                                    << "live 1.5.sgd" << 2688;
 }
 
 void ProgramFilesTest::roundTrips()
