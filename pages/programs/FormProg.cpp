@@ -699,7 +699,7 @@ void FormProg::downloadAllDataFile()
     CodeTable rs232Table = setup->m_rs232Codes;
     std::copy_n(contents.irTable.constData(), ProgramFile::TABLE_BYTES, irTable.begin());
     std::copy_n(contents.rs232Table.constData(), ProgramFile::TABLE_BYTES, rs232Table.begin());
-    if (!fileTablesPass(irTable, rs232Table))
+    if (!fileTablesAccepted(irTable, rs232Table))
         return;
 
     prepareProgress(uiText(chinese, "Download files to unit.", "从电脑下载文件到机器"),
@@ -723,26 +723,28 @@ void FormProg::downloadAllDataFile()
     warnNotWritten(notWritten);
 }
 
-bool FormProg::fileTablesPass(const CodeTable &irTable, const CodeTable &rs232Table)
+bool FormProg::fileTablesAccepted(const CodeTable &irTable, const CodeTable &rs232Table)
 {
-    // The device takes any bytes as its tables; the checks that guard the system setup
-    // page's own writes keep a key or command from doing two things, or nothing.
+    // The device takes any bytes as its tables, and the program writes its tables to a setup
+    // file as the device holds them, whether they pass the system setup page's checks or
+    // not: such a backup must still go back. The user decides, told what the checks found.
     const bool chinese = appObject->m_device->isChineseUi();
-    QStringList refusals;
+    QStringList findings;
     for (const auto &[kind, table] :
          {std::pair{CodeTableKind::Ir, &irTable}, std::pair{CodeTableKind::Rs232, &rs232Table}}) {
         const CodeTableVerdict verdict = CodeTableCheck::check(kind, *table, chinese);
         if (!verdict.passed)
-            refusals << uiText(chinese, "Nothing of this file was sent: its %1 is wrong.",
-                               "此文件的%1有误，文件内容均未发送。")
+            findings << uiText(chinese, "This file's %1 does not pass the code checks:", "此文件的%1未通过编码检查：")
                                 .arg(tableName(kind, chinese)) +
                             QLatin1Char('\n') + verdict.text;
     }
-    if (refusals.isEmpty())
+    if (findings.isEmpty())
         return true;
-    QMessageBox::warning(this, uiText(chinese, "Read File", "读文件"), refusals.join(QStringLiteral("\n\n")),
-                         QMessageBox::Ok);
-    return false;
+    const QString question =
+        findings.join(QStringLiteral("\n\n")) + QStringLiteral("\n\n") +
+        uiText(chinese, "Send the programs and both code tables of this file as they are?",
+               "仍按文件原样发送其中的程式和两个编码表吗？");
+    return askYesNo(this, chinese, uiText(chinese, "Download", "下载"), question);
 }
 
 QString FormProg::tableName(CodeTableKind kind, bool chinese)

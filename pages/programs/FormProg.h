@@ -121,9 +121,10 @@ private:
     // False, after telling the user, when the file cannot be read or is no such file.
     bool loadFile(const QString &path, ProgramFileKind kind, ProgramFileContents &contents);
     bool saveFile(const QString &path, const QByteArray &bytes);
-    // Whether a setup file's code tables pass the checks of the system setup page's own
-    // writes; false, after naming each wrong table, when one does not.
-    bool fileTablesPass(const CodeTable &irTable, const CodeTable &rs232Table);
+    // Whether a setup file's code tables are to be sent: true when they pass the checks of
+    // the system setup page's own writes, else the user's answer to a question that names
+    // each table that fails and why.
+    bool fileTablesAccepted(const CodeTable &irTable, const CodeTable &rs232Table);
     static QString tableName(CodeTableKind kind, bool chinese);
     // Sends a code table and waits for its end; true only when the device acknowledged it.
     bool writeCodeTable(int writtenEvent, const std::uint8_t *table);

@@ -159,8 +159,10 @@ private slots:
     void failedSavesKeepTheOldFile();
     void downloadNamesTheProgramNotTaken();
     void setupFileRoundTrips();
-    void setupFileWithWrongCodesSendsNothing_data();
-    void setupFileWithWrongCodesSendsNothing();
+    void setupFileWithWrongCodesSendsNothingAfterNo_data();
+    void setupFileWithWrongCodesSendsNothingAfterNo();
+    void backupOfTablesThatFailTheChecksGoesBackAfterYes_data();
+    void backupOfTablesThatFailTheChecksGoesBackAfterYes();
     void setupDownloadNamesTheTableNotTaken_data();
     void setupDownloadNamesTheTableNotTaken();
     void exportWritesTheDevicesCurrentProgram_data();
@@ -455,25 +457,29 @@ void ProgramFilesTest::setupFileRoundTrips()
     QCOMPARE(countOf(device, {CODE_WRITE_IR_TABLE, CODE_WRITE_RS232_TABLE}), 2);
 }
 
-void ProgramFilesTest::setupFileWithWrongCodesSendsNothing_data()
+void ProgramFilesTest::setupFileWithWrongCodesSendsNothingAfterNo_data()
 {
     QTest::addColumn<int>("irRow"); // -1: the table as made
     QTest::addColumn<int>("irCode");
     QTest::addColumn<int>("rs232Row");
     QTest::addColumn<int>("rs232Code");
     QTest::addColumn<QString>("message");
-    const QString irWrong = QStringLiteral("Nothing of this file was sent: its IR code table is wrong.\n");
-    const QString rs232Wrong = QStringLiteral("Nothing of this file was sent: its RS232 code table is wrong.\n");
+    const QString irWrong = QStringLiteral("This file's IR code table does not pass the code checks:\n");
+    const QString rs232Wrong = QStringLiteral("This file's RS232 code table does not pass the code checks:\n");
+    const QString question =
+        QStringLiteral("\n\nSend the programs and both code tables of this file as they are?");
     QTest::newRow("IR code twice") << 2 << 0x01 << -1 << 0
-                                   << irWrong + QStringLiteral("Data is wrong.\n\r01: Music Vol Inc Music Vol Dec");
-    QTest::newRow("RS232 invalid code") << -1 << 0 << 7 << 0xFF
-                                        << rs232Wrong + QString::fromUtf8("Code “FF” is wrong.\n\r Music Vol Inc:");
+                                   << irWrong + QStringLiteral("Data is wrong.\n\r01: Music Vol Inc Music Vol Dec") +
+                                          question;
+    QTest::newRow("RS232 invalid code")
+        << -1 << 0 << 7 << 0xFF << rs232Wrong + QString::fromUtf8("Code “FF” is wrong.\n\r Music Vol Inc:") + question;
     QTest::newRow("both") << 22 << 0xFF << 8 << 0x01
                           << irWrong + QString::fromUtf8("Code “FF” is wrong.\n\r20+:") + QStringLiteral("\n\n") +
-                                 rs232Wrong + QStringLiteral("Data is wrong.\n\r01: Music Vol Inc Music Vol Dec");
+                                 rs232Wrong + QStringLiteral("Data is wrong.\n\r01: Music Vol Inc Music Vol Dec") +
+                                 question;
 }
 
-void ProgramFilesTest::setupFileWithWrongCodesSendsNothing()
+void ProgramFilesTest::setupFileWithWrongCodesSendsNothingAfterNo()
 {
     QFETCH(int, irRow);
     QFETCH(int, irCode);
@@ -502,15 +508,79 @@ void ProgramFilesTest::setupFileWithWrongCodesSendsNothing()
     device.clearLog();
 
     chooseFile(path);
+    m_closer->clickNext(QStringLiteral("No"));
     button("btn_allopenfile")->click();
     const QList<DialogCloser::Seen> boxes = m_closer->seenOf(QStringLiteral("QMessageBox"));
     QCOMPARE(boxes.size(), 1);
-    QCOMPARE(boxes.first().title, QStringLiteral("Read File"));
+    QCOMPARE(boxes.first().title, QStringLiteral("Download"));
     QCOMPARE(boxes.first().text, message);
     QCOMPARE(countOf(device, {CODE_WRITE_PAGE, CODE_DELETE, CODE_WRITE_IR_TABLE, CODE_WRITE_RS232_TABLE}), 0);
     QCOMPARE(bytesOf(setup->m_irCodes), pageIr);
     QCOMPARE(bytesOf(setup->m_rs232Codes), pageRs232);
     QCOMPARE(setup->findChild<QSpinBox *>(QStringLiteral("spinbox_IR1"))->value(), shownUserCode);
+}
+
+void ProgramFilesTest::backupOfTablesThatFailTheChecksGoesBackAfterYes_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("Yes") << true;
+    QTest::newRow("No") << false;
+}
+
+// The device holds a table the system setup page's checks refuse (the invalid code FF in
+// the "Music Vol Inc" row); a backup of it is saved without a word and goes back when the
+// user says so.
+void ProgramFilesTest::backupOfTablesThatFailTheChecksGoesBackAfterYes()
+{
+    QFETCH(bool, yes);
+    m_editor = std::make_unique<EditorFixture>(EditorFixture::Transport::Usb);
+    QVERIFY(m_editor->ready());
+    devsim::DeviceEmulator &device = m_editor->device();
+    QByteArray ir = distinctTable(4);
+    ir[1] = char(0xFF);
+    const QByteArray rs232 = distinctTable(5);
+    device.setIrCodeTable(ir);
+    device.setRs232CodeTable(rs232);
+    fillDevice(device);
+    m_closer = std::make_unique<DialogCloser>();
+    m_editor->runConnect();
+    QCOMPARE(m_editor->model()->isOnline(), 1);
+    chooseFile(m_dir.filePath(QStringLiteral("backup")));
+    button("btn_allsavefile")->click();
+    QCOMPARE(messages(), QStringList());
+    const QByteArray file = wholeFile(m_dir.filePath(QStringLiteral("backup.adf")));
+    QCOMPARE(file.left(64), ir.left(64));
+    for (int p = 1; p <= 15; ++p)
+        QCOMPARE(file.mid(128 + 2688 * (p - 1), 2688), emptySlot(p) ? QByteArray(2688, '\0') : storedProgram(p));
+
+    device.reset();
+    device.setProgramImage(11, storedProgram(40));
+    const QByteArray factoryIr = device.irCodeTable();
+    const QByteArray factoryRs232 = device.rs232CodeTable();
+    device.clearLog();
+    chooseFile(m_dir.filePath(QStringLiteral("backup.adf")));
+    m_closer->clickNext(yes ? QStringLiteral("Yes") : QStringLiteral("No"));
+    button("btn_allopenfile")->click();
+    const QStringList shown = messages();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().startsWith(QStringLiteral("This file's IR code table does not pass the code checks:\n"
+                                                     "Code \u201CFF\u201D is wrong.\n\r Music Vol Inc:")),
+             qPrintable(shown.first()));
+    if (yes) {
+        for (int p = 1; p <= 15; ++p) {
+            QCOMPARE(device.programInUse(p), !emptySlot(p));
+            if (!emptySlot(p))
+                QCOMPARE(device.programImage(p), storedProgram(p));
+        }
+        QCOMPARE(device.irCodeTable().left(64), ir.left(64));
+        QCOMPARE(device.rs232CodeTable().left(64), rs232.left(64));
+        QCOMPARE(countOf(device, {CODE_WRITE_IR_TABLE, CODE_WRITE_RS232_TABLE}), 2);
+    } else {
+        QCOMPARE(countOf(device, {CODE_WRITE_PAGE, CODE_DELETE, CODE_WRITE_IR_TABLE, CODE_WRITE_RS232_TABLE}), 0);
+        QCOMPARE(device.irCodeTable(), factoryIr);
+        QCOMPARE(device.rs232CodeTable(), factoryRs232);
+        QCOMPARE(device.programImage(11), storedProgram(40));
+    }
 }
 
 void ProgramFilesTest::setupDownloadNamesTheTableNotTaken_data()
