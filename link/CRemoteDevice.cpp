@@ -159,7 +159,10 @@ void CRemoteDevice::onCommandDone(CommandPacket *packet)
         break;
     case CMD_PANEL_LOCK:
         notifyRefresh(EV_LOCK_REPLY, 0, 0);
-        showStatus(kStillConnectedText);
+        // The status line's texts of success follow only what the device answered: a
+        // request the engine refused or dropped never left the editor.
+        if (succeeded)
+            showStatus(kStillConnectedText);
         break;
     case CMD_LOGO_PAGE:
         announceWrite(EV_LOGO_PAGE_ACK, *packet);
@@ -177,7 +180,8 @@ void CRemoteDevice::onCommandDone(CommandPacket *packet)
         }
         break;
     case CMD_WRITE_SETUP:
-        showSendOk();
+        if (succeeded)
+            showSendOk();
         break;
     case CMD_READ_SETUP:
         if (succeeded) {
@@ -192,8 +196,8 @@ void CRemoteDevice::onCommandDone(CommandPacket *packet)
         announceWrite(EV_IR_TABLE_WRITTEN, *packet);
         break;
     case CMD_READ_IR_TABLE:
-        showStatus(kStillConnectedText);
         if (succeeded) {
+            showStatus(kStillConnectedText);
             m_local->setReplyStoredFlag(REPLY_STORED);
             m_local->setIrCodeTable(reply);
             notifyRefresh(EV_IR_TABLE_DATA, 0, 0);
@@ -231,7 +235,8 @@ void CRemoteDevice::onCommandDone(CommandPacket *packet)
             storePage(reply);
         break;
     case CMD_RECALL_PROGRAM:
-        showStatus(kStillConnectedText);
+        if (succeeded)
+            showStatus(kStillConnectedText);
         break;
     case CMD_READ_NAME:
         if (succeeded)

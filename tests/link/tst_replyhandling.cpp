@@ -182,13 +182,13 @@ private slots:
         QCOMPARE(m_page.events(), QList<PageEventRecord>({{EV_DISCONNECTED, 0, 0}}));
     }
 
-    void irTableReadWithoutReplyOnlyShowsTheText()
+    void irTableReadWithoutReplyChangesNothing()
     {
         const IrCodeTable before = m_device->irCodeTable();
         m_device->onCommandDone(unanswered(CMD_READ_IR_TABLE, 70));
         QCOMPARE(m_device->irCodeTable(), before);
         QVERIFY(m_page.events().isEmpty());
-        QCOMPARE(m_status.texts(), QStringList({QStringLiteral("Connected")}));
+        QCOMPARE(m_status.texts(), QStringList());
     }
 
     void codeTableRepliesLandInTheModel()
@@ -449,8 +449,48 @@ private slots:
         QFETCH(bool, chinese);
         QFETCH(QString, text);
         m_device->setChineseUi(chinese);
-        m_device->onCommandDone(unanswered(code, 0));
+        m_device->onCommandDone(answered(code, 0, QByteArray()));
         QCOMPARE(m_status.texts(), QStringList({text}));
+    }
+
+    // A text of success follows only a request the device answered: one that was written
+    // but not answered, or never written (refused by a full queue, dropped with the link),
+    // shows nothing of success.
+    void successTextsFollowOnlyAnsweredRequests_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("outcome"); // 0 answered, 1 unanswered, 2 never written
+        QTest::addColumn<QStringList>("texts");
+        const struct
+        {
+            const char *name;
+            int code;
+            QStringList answeredTexts;
+        } requests[] = {
+            {"panel lock", CMD_PANEL_LOCK, {QStringLiteral("Connected")}},
+            {"setup write", CMD_WRITE_SETUP, {QStringLiteral("Send is OK")}},
+            {"IR table read", CMD_READ_IR_TABLE, {QStringLiteral("Connected"), QStringLiteral("Send is OK")}},
+            {"recall", CMD_RECALL_PROGRAM, {QStringLiteral("Connected")}},
+        };
+        for (const auto &request : requests) {
+            QTest::addRow("%s, answered", request.name) << request.code << 0 << request.answeredTexts;
+            QTest::addRow("%s, unanswered", request.name) << request.code << 1 << QStringList();
+            QTest::addRow("%s, never written", request.name) << request.code << 2 << QStringList();
+        }
+    }
+
+    void successTextsFollowOnlyAnsweredRequests()
+    {
+        QFETCH(int, code);
+        QFETCH(int, outcome);
+        QFETCH(QStringList, texts);
+        const int replyLength = code == CMD_READ_IR_TABLE ? 70 : 0;
+        CommandPacket *packet = outcome == 0 ? answered(code, replyLength, QByteArray(replyLength, 1))
+                                             : unanswered(code, replyLength);
+        if (outcome == 2)
+            packet->state = 0;
+        m_device->onCommandDone(packet);
+        QCOMPARE(m_status.texts(), texts);
     }
 
     void failingSendConfirmationIsShownAsError()
@@ -460,7 +500,7 @@ private slots:
             [&notices](NoticeKind, const QString &title, const QString &text) { notices << title << text; });
         ThrowingStatus throwing;
         m_device->setCommStatus(&throwing);
-        m_device->onCommandDone(unanswered(CMD_WRITE_SETUP, 0));
+        m_device->onCommandDone(answered(CMD_WRITE_SETUP, 0, QByteArray()));
         m_device->setCommStatus(&m_status);
         setUserNoticeHandler({});
         QCOMPARE(notices, QStringList({QStringLiteral("Error"), QStringLiteral("status line gone")}));

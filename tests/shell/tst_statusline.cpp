@@ -1,8 +1,14 @@
+#include "device/IDEVICE.h"
+#include "link/CProtocol.h"
 #include "shell/CWidgetStatus.h"
+#include "shell/FormToolButton.h"
+#include "support/EditorFixture.h"
 
 #include <QLabel>
 #include <QThread>
 #include <QtTest>
+
+#include <array>
 
 class StatusLineTest : public QObject
 {
@@ -62,6 +68,33 @@ private slots:
         QTRY_COMPARE(label->text(), QStringLiteral("  Send is OK"));
         QCOMPARE(seen, (QStringList{"Search COM1", "Search COM2", "Send is OK"}));
         QCOMPARE(labelThread, QThread::currentThread());
+    }
+
+    // A setup write the link's engine refuses (its queue is full) never reached the device:
+    // the status line shows nothing of success for it, and does for the next one, which
+    // the device answers.
+    void refusedWriteShowsNoSuccess()
+    {
+        EditorFixture editor(EditorFixture::Transport::Usb);
+        QVERIFY(editor.ready());
+        QVERIFY(editor.goOnline());
+        QStringList shown;
+        connect(editor.toolBar()->statusLine(), &CWidgetStatus::notifyTextChanged, this,
+                [&shown](const QString &text) { shown << text; });
+        devsim::DeviceEmulator &device = editor.device();
+        constexpr int CODE_WRITE_SETUP = 210;
+        const std::array<unsigned char, 36> block{};
+
+        QVERIFY(editor.fillLinkQueue(1000));
+        editor.model()->setSetupBlock(block.data());
+        QTRY_COMPARE(device.receivedCount(EditorFixture::FILLER_CODE), 1 + CProtocol::QUEUE_LIMIT);
+        QTest::qWait(200);
+        QCOMPARE(device.receivedCount(CODE_WRITE_SETUP), 0);
+        QVERIFY2(!shown.contains(QStringLiteral("Send is OK")), qPrintable(shown.join(QLatin1Char('|'))));
+
+        editor.model()->setSetupBlock(block.data());
+        QTRY_VERIFY(shown.contains(QStringLiteral("Send is OK")));
+        QCOMPARE(device.receivedCount(CODE_WRITE_SETUP), 1);
     }
 };
 
