@@ -2,13 +2,12 @@
 
 #include "app/CNOVARIK.h"
 #include "device/IDEVICE.h"
+#include "shell/HelpDocument.h"
 #include "ui_DialogAbout.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QEvent>
 #include <QFileInfo>
-#include <QUrl>
 
 namespace {
 const char *const kVersion = "1.0.1";
@@ -31,6 +30,7 @@ DialogAbout::~DialogAbout()
 
 void DialogAbout::retranslate(bool chinese)
 {
+    m_chineseUi = chinese ? 1 : 0;
     const QString version = QLatin1String(kVersion);
     const QString buildDate = QLatin1String(kBuildDate);
     if (chinese) {
@@ -67,7 +67,7 @@ void DialogAbout::applyFormTexts()
 void DialogAbout::on_btn_help_clicked()
 {
     const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/Cantora6.pdf");
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    openHelpDocument(this, QFileInfo(path).absoluteFilePath(), m_chineseUi != 0);
 }
 
 void DialogAbout::on_btn_about_ok_clicked()

@@ -2,8 +2,10 @@
 #include "device/IDEVICE.h"
 #include "shell/DialogAbout.h"
 #include "support/AppFixture.h"
+#include "support/DialogCloser.h"
 
 #include <QDesktopServices>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -94,15 +96,51 @@ private slots:
         QVERIFY(!box.findChild<QPushButton *>(QStringLiteral("btn_help"))->isVisible());
     }
 
+    // The manual is not part of the program: without it beside the program the box names
+    // the file looked for, in the box's language; with it there, it is opened.
+    void helpOpensTheManualBesideTheProgram_data()
+    {
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<bool>("chinese");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing, English") << false << false << "Help|The help file was not found:\n";
+        QTest::newRow("missing, Chinese") << false << true << "帮助|没有找到帮助文件：\n";
+        QTest::newRow("present") << true << false << QString();
+    }
+
     void helpOpensTheManualBesideTheProgram()
     {
+        QFETCH(bool, present);
+        QFETCH(bool, chinese);
+        QFETCH(QString, message);
+        const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/Cantora6.pdf");
+        QFile manual(path);
+        if (present)
+            QVERIFY(manual.open(QIODevice::WriteOnly));
+        const auto removeManual = qScopeGuard([&manual, present] {
+            if (present)
+                manual.remove();
+        });
+        QCOMPARE(QFile::exists(path), present);
+        appObject->m_device->setChineseUi(!chinese);
         DialogAbout box;
+        // The opener sets the box's language once more before it runs it.
+        box.retranslate(chinese);
         UrlRecorder recorder;
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
+        DialogCloser closer;
         box.findChild<QPushButton *>(QStringLiteral("btn_help"))->click();
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-        QCOMPARE(recorder.opened, QList<QUrl>{QUrl::fromLocalFile(QCoreApplication::applicationDirPath() +
-                                                                  QStringLiteral("/Cantora6.pdf"))});
+        QStringList shown;
+        for (const DialogCloser::Seen &seen : closer.seen())
+            shown << seen.title + QLatin1Char('|') + seen.text;
+        if (present) {
+            QCOMPARE(recorder.opened, QList<QUrl>{QUrl::fromLocalFile(path)});
+            QCOMPARE(shown, QStringList());
+        } else {
+            QCOMPARE(recorder.opened, QList<QUrl>());
+            QCOMPARE(shown, QStringList{message + path});
+        }
     }
 
     void okClosesTheBox()
