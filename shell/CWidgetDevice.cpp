@@ -38,7 +38,6 @@ CWidgetDevice::CWidgetDevice(QWidget *parent) : QWidget(parent)
     IDEVICE *device = appObject->m_device;
     device->attach(this);
     connect(this, &CWidgetDevice::notifyRefresh, this, &CWidgetDevice::onRefresh);
-    connect(this, &CWidgetDevice::notifyTimeOut, this, &CWidgetDevice::onTimeOut);
 
     connect(formchtool_2, &FormMainVol::changedance, formcinemavol, &FormCinemaVol::changedance);
     connect(formchtool_2, &FormMainVol::changedance, formcenterparams, &FormCenterParams::changedance);
@@ -329,10 +328,6 @@ void CWidgetDevice::offline_click()
 }
 
 void CWidgetDevice::onRefresh(int, int, int)
-{
-}
-
-void CWidgetDevice::onTimeOut()
 {
 }
 

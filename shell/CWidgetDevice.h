@@ -30,12 +30,10 @@ public:
 
 signals:
     void notifyRefresh(int cmd, int arg1, int arg2);
-    void notifyTimeOut();
 
 public slots:
     void offline_click();
     void onRefresh(int cmd, int arg1, int arg2);
-    void onTimeOut();
     void TimeOutSlot();
 
 protected:

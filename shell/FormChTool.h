@@ -42,7 +42,6 @@ public:
 
 signals:
     void notifyRefresh(int cmd, int arg1, int arg2);
-    void notifyTimeOut();
 
 public slots:
     void onRefresh(int cmd, int arg1, int arg2);

@@ -160,7 +160,6 @@ FormToolButton::FormToolButton(QWidget *parent) : QWidget(parent), ui(new Ui::Fo
 
     device->attach(this);
     connect(this, &FormToolButton::notifyRefresh, this, &FormToolButton::onRefresh);
-    connect(this, &FormToolButton::notifyTimeOut, this, &FormToolButton::onTimeOut);
 
     m_programErrorMark = 0;
     m_tick = 0;
@@ -366,10 +365,6 @@ void FormToolButton::timeOut()
                                     : (m_chineseUi ? QStringLiteral("加锁") : QStringLiteral("lock"));
     if (ui->btnlock->text() != lockText)
         ui->btnlock->setText(lockText);
-}
-
-void FormToolButton::onTimeOut()
-{
 }
 
 void FormToolButton::on_btnConnect_clicked()

@@ -46,7 +46,6 @@ public:
 
 signals:
     void notifyRefresh(int cmd, int arg1, int arg2);
-    void notifyTimeOut();
 
 public slots:
     void on_btnlanguage_clicked();
@@ -56,7 +55,6 @@ public slots:
     void on_btnDevice_clicked();
     void on_btnFile_clicked();
     void onRefresh(int cmd, int arg1, int arg2);
-    void onTimeOut();
     void on_btnConnect_clicked();
     void on_btnConnect_clicked(bool checked);
 

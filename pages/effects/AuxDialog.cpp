@@ -318,7 +318,6 @@ AuxDialog::AuxDialog(QWidget *parent)
     IDEVICE *model = device();
     model->attach(this);
     connect(this, &AuxDialog::notifyRefresh, this, &AuxDialog::onRefresh);
-    connect(this, &AuxDialog::notifyTimeOut, this, &AuxDialog::onTimeOut);
 
     m_tickCount = 0;
     m_ui->groupBox_2->show();
@@ -370,10 +369,6 @@ AuxDialog::~AuxDialog()
 void AuxDialog::refresh(int cmd, int arg1, int arg2)
 {
     emit notifyRefresh(cmd, arg1, arg2);
-}
-
-void AuxDialog::onTimeOut()
-{
 }
 
 void AuxDialog::onRefresh(int cmd, int, int)

@@ -63,11 +63,9 @@ public:
 
 signals:
     void notifyRefresh(int cmd, int arg1, int arg2);
-    void notifyTimeOut();
 
 protected slots:
     void onRefresh(int cmd, int arg1, int arg2);
-    void onTimeOut();
 
     void on_pushButton_2_clicked();
     void on_btn_echo_phase_0_clicked(bool checked);

@@ -145,7 +145,6 @@ FormMikeEffect::FormMikeEffect(QWidget *parent) : QWidget(parent), ui(new Ui::Fo
 
     device->attach(this);
     connect(this, &FormMikeEffect::notifyRefresh, this, &FormMikeEffect::onRefresh);
-    connect(this, &FormMikeEffect::notifyTimeOut, this, &FormMikeEffect::onTimeOut);
 
     retranslate();
 }
@@ -159,10 +158,6 @@ FormMikeEffect::~FormMikeEffect()
 void FormMikeEffect::refresh(int cmd, int arg1, int arg2)
 {
     emit notifyRefresh(cmd, arg1, arg2);
-}
-
-void FormMikeEffect::onTimeOut()
-{
 }
 
 void FormMikeEffect::changeEvent(QEvent *event)

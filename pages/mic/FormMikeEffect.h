@@ -68,7 +68,6 @@ public:
 
 signals:
     void notifyRefresh(int cmd, int arg1, int arg2);
-    void notifyTimeOut();
 
 public slots:
     void REVERB_PRESET(unsigned char value);
@@ -78,7 +77,6 @@ protected:
 
 protected slots:
     void onRefresh(int cmd, int arg1, int arg2);
-    void onTimeOut();
 
     void on_sld_direct_gain_valueChanged(int value);
     void on_spinBox_direct_gain_valueChanged(int value);

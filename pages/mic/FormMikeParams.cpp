@@ -70,7 +70,6 @@ FormMikeParams::FormMikeParams(QWidget *parent) : QWidget(parent)
     IDEVICE *device = appObject->m_device;
     device->attach(this);
     connect(this, &FormMikeParams::notifyRefresh, this, &FormMikeParams::onRefresh);
-    connect(this, &FormMikeParams::notifyTimeOut, this, &FormMikeParams::onTimeOut);
 
     tablewidget_FBC->verticalHeader()->hide();
     tablewidget_FBC->horizontalHeader()->hide();
@@ -324,10 +323,6 @@ void FormMikeParams::timeOut()
         m_chinese = chinese;
         retranslate();
     }
-}
-
-void FormMikeParams::onTimeOut()
-{
 }
 
 void FormMikeParams::copyCompressorPoints()

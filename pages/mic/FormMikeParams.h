@@ -32,11 +32,9 @@ public:
 
 signals:
     void notifyRefresh(int cmd, int arg1, int arg2);
-    void notifyTimeOut();
 
 protected slots:
     void onRefresh(int cmd, int arg1, int arg2);
-    void onTimeOut();
 
     void on_comboBox_enhance_currentIndexChanged(int index);
     void on_comboBox_option_currentIndexChanged(int index);

@@ -36,7 +36,6 @@ signals:
     // The bank or the way it is chosen changed: pages that show bank values reload them.
     void changedance();
     void notifyRefresh(int cmd, int arg1, int arg2);
-    void notifyTimeOut();
 
 protected slots:
     void onRefresh(int cmd, int arg1, int arg2);

@@ -52,7 +52,6 @@ public:
 
 signals:
     void notifyRefresh(int cmd, int arg1, int arg2);
-    void notifyTimeOut();
 
 protected slots:
     void onOutHPFFreq_changed(int value);

@@ -29,7 +29,6 @@ public:
 
 signals:
     void notifyRefresh(int cmd, int arg1, int arg2);
-    void notifyTimeOut();
 
 public slots:
     // The volume strip switched the bank.

@@ -106,7 +106,6 @@ FormCinemaVol::FormCinemaVol(QWidget *parent) : QWidget(parent)
 
     device->attach(this);
     connect(this, &FormCinemaVol::notifyRefresh, this, &FormCinemaVol::onRefresh);
-    connect(this, &FormCinemaVol::notifyTimeOut, this, &FormCinemaVol::onTimeOut);
 
     updateWidgets();
     ui.lineEdit->hide();
@@ -320,10 +319,6 @@ void FormCinemaVol::onRefresh(int cmd, int arg1, int arg2)
 }
 
 // ---- the tick ----
-
-void FormCinemaVol::onTimeOut()
-{
-}
 
 void FormCinemaVol::timeOut()
 {

@@ -66,7 +66,6 @@ FormSubParams::FormSubParams(QWidget *parent) : QWidget(parent)
     IDEVICE *device = appObject->m_device;
     device->attach(this);
     connect(this, &FormSubParams::notifyRefresh, this, &FormSubParams::onRefresh);
-    connect(this, &FormSubParams::notifyTimeOut, this, &FormSubParams::onTimeOut);
 
     updateWidgets();
     for (QWidget *cover : {static_cast<QWidget *>(groupBox_limit), THR_param, THR_DanceAuto, THR_subvol})
@@ -368,10 +367,6 @@ void FormSubParams::timeOut()
     }
 
     sendPendingValues();
-}
-
-void FormSubParams::onTimeOut()
-{
 }
 
 void FormSubParams::updateBankButtons()

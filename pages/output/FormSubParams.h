@@ -32,7 +32,6 @@ public:
 
 signals:
     void notifyRefresh(int cmd, int arg1, int arg2);
-    void notifyTimeOut();
 
 public slots:
     // The volume strip switched the bank.
@@ -40,7 +39,6 @@ public slots:
 
 protected slots:
     void onRefresh(int cmd, int arg1, int arg2);
-    void onTimeOut();
 
 private slots:
     void on_sldr_outputgain_valueChanged(int);

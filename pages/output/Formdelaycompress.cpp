@@ -73,7 +73,6 @@ Formdelaycompress::Formdelaycompress(QWidget *parent) : QWidget(parent)
     IDEVICE *device = appObject->m_device;
     device->attach(this);
     connect(this, &Formdelaycompress::notifyRefresh, this, &Formdelaycompress::onRefresh);
-    connect(this, &Formdelaycompress::notifyTimeOut, this, &Formdelaycompress::onTimeOut);
     m_threshold = {comp_Slider_26, compSpinBox_25, &m_limiterThreshold, [this](int raw) { thresholdEdited(raw); }};
     m_ratio = {comp_Slider_28, comp_comboBox_17, [this](int index) { ratioEdited(index); }};
     connect(compSpinBox_25, &QAbstractSpinBox::editingFinished, this, [this] { m_threshold.boxFinished(); });
@@ -101,10 +100,6 @@ Formdelaycompress::~Formdelaycompress()
 void Formdelaycompress::refresh(int cmd, int arg1, int arg2)
 {
     emit notifyRefresh(cmd, arg1, arg2);
-}
-
-void Formdelaycompress::onTimeOut()
-{
 }
 
 void Formdelaycompress::initMembers()

@@ -24,11 +24,9 @@ public:
 
 signals:
     void notifyRefresh(int cmd, int arg1, int arg2);
-    void notifyTimeOut();
 
 protected slots:
     void onRefresh(int cmd, int arg1, int arg2);
-    void onTimeOut();
 
 public slots:
     // The bank switch as event 464 brings it; nothing connects it.

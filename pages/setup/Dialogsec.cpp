@@ -93,7 +93,6 @@ Dialogsec::Dialogsec(QWidget *parent) : QDialog(parent)
     setupUi(this);
     appObject->m_device->attach(this);
     connect(this, &Dialogsec::notifyRefresh, this, &Dialogsec::onRefresh);
-    connect(this, &Dialogsec::notifyTimeOut, this, &Dialogsec::onTimeOut);
     logoAcks.fill(false);
     logoBitmap.fill(0);
     logoUploadPending = false;
@@ -283,8 +282,4 @@ void Dialogsec::on_btnOkk_clicked()
 void Dialogsec::on_btnCancell_clicked()
 {
     close();
-}
-
-void Dialogsec::onTimeOut()
-{
 }

@@ -56,11 +56,9 @@ public:
 
 signals:
     void notifyRefresh(int cmd, int arg1, int arg2);
-    void notifyTimeOut();
 
 protected slots:
     void onRefresh(int cmd, int arg1, int arg2);
-    void onTimeOut();
 
 private slots:
     void on_btnfileopen_clicked();

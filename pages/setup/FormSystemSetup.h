@@ -72,7 +72,6 @@ protected:
 
 signals:
     void notifyRefresh(int cmd, int arg1, int arg2);
-    void notifyTimeOut();
 
 protected slots:
     void onRefresh(int cmd, int arg1, int arg2);
