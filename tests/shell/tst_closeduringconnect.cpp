@@ -82,9 +82,10 @@ void tst_CloseDuringConnect::closingEndsTheConnectWhereItStands()
     QVERIFY(!QApplication::overrideCursor());
     // After the close the device hears at most the close's own disconnect and requests
     // that were on their way already; nothing new is started.
-    const QList<devsim::ReceivedCommand> after = device.receivedCommands().mid(takenBeforeClose);
+    const std::optional<QList<devsim::ReceivedCommand>> after = device.receivedCommandsFrom(takenBeforeClose);
+    QVERIFY(after);
     int disconnects = 0;
-    for (const devsim::ReceivedCommand &command : after) {
+    for (const devsim::ReceivedCommand &command : *after) {
         QVERIFY2(command.code != CODE_CONNECT, "a connect after the close");
         disconnects += command.code == CODE_DISCONNECT ? 1 : 0;
     }

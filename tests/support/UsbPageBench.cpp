@@ -89,7 +89,7 @@ void UsbPageBench::tick(int passes)
 
 void UsbPageBench::markFrames()
 {
-    m_reportMark = int(EmulatorFixture::hid().outputReports().size());
+    m_reportMark = EmulatorFixture::hid().outputReportCount();
 }
 
 QList<QByteArray> UsbPageBench::framesSinceMark() const

@@ -1,9 +1,11 @@
 #include "DeviceEmulator.h"
+#include "HidEmulator.h"
 
 #include <QtTest>
 
 using devsim::DeviceEmulator;
 using devsim::Fault;
+using devsim::HidEmulator;
 using devsim::ReplyPlan;
 using devsim::Transport;
 
@@ -44,6 +46,12 @@ QByteArray ask(DeviceEmulator &device, int code, const QByteArray &payload = QBy
 {
     const std::optional<ReplyPlan> plan = device.handleFrame(request(code, payload), transport);
     return plan ? dataOf(plan->bytes, code) : QByteArray("no reply");
+}
+
+// A ping that carries its number, so that each one can be told from the others.
+QByteArray numberedPing(int number)
+{
+    return QByteArray(1, char(number & 0xFF)) + char((number >> 8) & 0xFF);
 }
 
 QByteArray page(int program, int page, char fill)
@@ -96,6 +104,8 @@ private slots:
     void faultsChangeTheReply();
     void faultsApplyToTheirCommandsOnly();
     void logKeepsEveryAcceptedCommand();
+    void logKeepsTheLatestCommandsAndCountsThemAll();
+    void hidReportsKeepTheLatestAndCountThemAll();
 };
 
 void tst_deviceemulator::everyCommandGetsItsReplyLength_data()
@@ -673,6 +683,108 @@ void tst_deviceemulator::logKeepsEveryAcceptedCommand()
     QCOMPARE(device.rejectedFrames(), 1);
     device.clearLog();
     QCOMPARE(device.receivedCount(), 0);
+}
+
+void tst_deviceemulator::logKeepsTheLatestCommandsAndCountsThemAll()
+{
+    constexpr int KEPT = DeviceEmulator::RECENT_COMMANDS;
+    DeviceEmulator device;
+    ask(device, 2); // the connect, long out of the log at the end
+    const int pings = KEPT + 500;
+    for (int i = 0; i < pings; ++i)
+        ask(device, 1, numberedPing(i));
+
+    // Only the latest commands are kept, the last one last.
+    const QList<devsim::ReceivedCommand> recent = device.recentCommands();
+    QCOMPARE(recent.size(), KEPT);
+    QCOMPARE(recent.first().payload, numberedPing(pings - KEPT));
+    QCOMPARE(recent.last().payload, numberedPing(pings - 1));
+    // Counts and the last command of each code still cover everything since the clear.
+    QCOMPARE(device.receivedCount(), 1 + pings);
+    QCOMPARE(device.receivedCount(2), 1);
+    QCOMPARE(device.receivedCount(1), pings);
+    QCOMPARE(int(device.lastCommand(2).code), 2);
+    QCOMPARE(device.lastCommand(1).payload, numberedPing(pings - 1));
+
+    // A position read as a count names the commands that came after it.
+    const int mark = device.receivedCount();
+    ask(device, 3);
+    ask(device, 1, numberedPing(pings));
+    const std::optional<QList<devsim::ReceivedCommand>> since = device.receivedCommandsFrom(mark);
+    QVERIFY(since);
+    QCOMPARE(since->size(), 2);
+    QCOMPARE(int(since->at(0).code), 3);
+    QCOMPARE(since->at(1).payload, numberedPing(pings));
+    // The oldest kept command can be asked for; one before it gives nothing rather than
+    // later commands in its place.
+    const int total = device.receivedCount();
+    const std::optional<QList<devsim::ReceivedCommand>> oldest = device.receivedCommandsFrom(total - KEPT);
+    QVERIFY(oldest);
+    QCOMPARE(oldest->size(), KEPT);
+    QCOMPARE(oldest->first().payload, numberedPing(total - KEPT - 1));
+    QVERIFY(!device.receivedCommandsFrom(total - KEPT - 1));
+    QVERIFY(!device.receivedCommandsFrom(0));
+    QVERIFY(!device.receivedCommandsFrom(total + 1));
+    QVERIFY(device.receivedCommandsFrom(total)->isEmpty());
+
+    // A clear starts the positions and the counts again.
+    device.clearLog();
+    ask(device, 1, numberedPing(7));
+    QCOMPARE(device.receivedCount(), 1);
+    QCOMPARE(device.receivedCount(2), 0);
+    QCOMPARE(int(device.lastCommand(2).code), 0);
+    QCOMPARE(device.receivedCommands().size(), 1);
+    QCOMPARE(device.receivedCommands().at(0).payload, numberedPing(7));
+}
+
+void tst_deviceemulator::hidReportsKeepTheLatestAndCountThemAll()
+{
+    constexpr int KEPT = HidEmulator::RECENT_REPORTS;
+    HidEmulator hid;
+    hid_device_ *handle = hid.open(HidEmulator::VENDOR_ID, HidEmulator::PRODUCT_ID);
+    QVERIFY(handle);
+    const auto writePing = [&](int number) {
+        const QByteArray report = (QByteArray(1, '\0') + request(1, numberedPing(number))).leftJustified(65, '\0');
+        return hid.write(handle, reinterpret_cast<const unsigned char *>(report.constData()),
+                         std::size_t(report.size()));
+    };
+    const auto pingOf = [](const QByteArray &report) { return report.mid(8, 2); };
+
+    const int reports = KEPT + 300;
+    for (int i = 0; i < reports; ++i)
+        QCOMPARE(writePing(i), 65);
+    const QList<QByteArray> recent = hid.recentOutputReports();
+    QCOMPARE(recent.size(), KEPT);
+    QCOMPARE(pingOf(recent.first()), numberedPing(reports - KEPT));
+    QCOMPARE(pingOf(recent.last()), numberedPing(reports - 1));
+    QCOMPARE(hid.outputReportCount(), reports);
+    // Every report reached the device, which keeps its own bounded log.
+    QCOMPARE(hid.device().receivedCount(1), reports);
+    QCOMPARE(hid.device().recentCommands().size(), DeviceEmulator::RECENT_COMMANDS);
+
+    // A position read as a count names the reports written after it.
+    const int mark = hid.outputReportCount();
+    QCOMPARE(writePing(reports), 65);
+    const std::optional<QList<QByteArray>> since = hid.outputReportsFrom(mark);
+    QVERIFY(since);
+    QCOMPARE(since->size(), 1);
+    QCOMPARE(pingOf(since->first()), numberedPing(reports));
+    QVERIFY(!hid.outputReportsFrom(0));
+    QVERIFY(!hid.outputReportsFrom(hid.outputReportCount() - KEPT - 1));
+
+    // A take after a clear gets exactly what came since, and the next one only what is new.
+    hid.clearOutputReports();
+    QCOMPARE(writePing(1), 65);
+    QCOMPARE(writePing(2), 65);
+    QList<QByteArray> taken = hid.takeOutputReports();
+    QCOMPARE(taken.size(), 2);
+    QCOMPARE(pingOf(taken.at(1)), numberedPing(2));
+    QCOMPARE(writePing(3), 65);
+    taken = hid.takeOutputReports();
+    QCOMPARE(taken.size(), 1);
+    QCOMPARE(pingOf(taken.first()), numberedPing(3));
+    QCOMPARE(hid.outputReports().size(), 3);
+    hid.close(handle);
 }
 
 QTEST_APPLESS_MAIN(tst_deviceemulator)

@@ -257,6 +257,8 @@ void DeviceEmulator::resetLocked()
     m_rules.clear();
     m_overrides.clear();
     m_log.clear();
+    m_countByCode.fill(0);
+    m_lastByCode.fill({});
     m_rejected = 0;
     m_replies = 0;
 }
@@ -287,9 +289,12 @@ std::optional<ReplyPlan> DeviceEmulator::handleFrame(const QByteArray &frame, Tr
         plan.unplug = true;
         return plan;
     }
-    m_log.append({code, payload, transport});
+    const ReceivedCommand received{code, payload, transport};
+    m_log.append(received);
+    ++m_countByCode[code];
+    m_lastByCode[code] = received;
     if (m_observer)
-        m_observer(m_log.constLast());
+        m_observer(received);
     const QByteArray data = answer(code, payload, transport);
     if (rule && rule->fault == Fault::NoReply)
         return std::nullopt;
@@ -571,33 +576,49 @@ void DeviceEmulator::clearReplyOverrides()
 
 QList<ReceivedCommand> DeviceEmulator::receivedCommands() const
 {
+    const std::optional<QList<ReceivedCommand>> all = receivedCommandsFrom(0);
+    if (!all)
+        qFatal("devsim: %d commands came since the log was cleared and only the latest %d are kept; "
+               "read them with recentCommands()",
+               receivedCount(), RECENT_COMMANDS);
+    return *all;
+}
+
+std::optional<QList<ReceivedCommand>> DeviceEmulator::receivedCommandsFrom(int position) const
+{
     std::lock_guard lock(m_mutex);
-    return m_log;
+    return m_log.from(position);
 }
 
 QList<int> DeviceEmulator::receivedCodes() const
 {
-    std::lock_guard lock(m_mutex);
     QList<int> codes;
-    for (const ReceivedCommand &command : m_log)
+    for (const ReceivedCommand &command : receivedCommands())
         codes.append(command.code);
     return codes;
+}
+
+QList<ReceivedCommand> DeviceEmulator::recentCommands() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_log.recent();
 }
 
 int DeviceEmulator::receivedCount(int code) const
 {
     std::lock_guard lock(m_mutex);
-    return int(std::count_if(m_log.cbegin(), m_log.cend(),
-                             [code](const ReceivedCommand &c) { return code == ANY_CODE || c.code == code; }));
+    if (code == ANY_CODE)
+        return m_log.total();
+    return code >= 0 && code < int(m_countByCode.size()) ? m_countByCode[static_cast<std::size_t>(code)] : 0;
 }
 
 ReceivedCommand DeviceEmulator::lastCommand(int code) const
 {
     std::lock_guard lock(m_mutex);
-    for (auto it = m_log.crbegin(); it != m_log.crend(); ++it)
-        if (code == ANY_CODE || it->code == code)
-            return *it;
-    return {};
+    if (code == ANY_CODE)
+        return m_log.isEmpty() ? ReceivedCommand{} : m_log.last();
+    return code >= 0 && code < int(m_lastByCode.size()) ? m_lastByCode[static_cast<std::size_t>(code)]
+                                                        : ReceivedCommand{};
 }
 
 int DeviceEmulator::rejectedFrames() const
@@ -616,6 +637,8 @@ void DeviceEmulator::clearLog()
 {
     std::lock_guard lock(m_mutex);
     m_log.clear();
+    m_countByCode.fill(0);
+    m_lastByCode.fill({});
     m_rejected = 0;
     m_replies = 0;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RecentLog.h"
+
 #include <QByteArray>
 #include <QList>
 
@@ -89,8 +91,20 @@ public:
     // device. A front end watches the link with it; a reset forgets it.
     using CommandObserver = std::function<void(const ReceivedCommand &)>;
     void setCommandObserver(CommandObserver observer);
+    // The device keeps its latest RECENT_COMMANDS commands only: the emulated editor runs
+    // for days. Counts run over every command since the last clearLog (or reset).
+    static constexpr int RECENT_COMMANDS = 4096;
+    // Every command since the last clear, in order, so that a command's index is the
+    // receivedCount() read just before it came. Asked once the device no longer keeps
+    // them all, it stops the program with a message: a shorter list would pass for the
+    // whole one, and indexes into it would name later commands.
     QList<ReceivedCommand> receivedCommands() const;
     QList<int> receivedCodes() const;
+    // The commands from `position` (a receivedCount() read earlier) on; nothing when some
+    // of them are no longer kept.
+    std::optional<QList<ReceivedCommand>> receivedCommandsFrom(int position) const;
+    // The latest commands, oldest first, however many came since the clear.
+    QList<ReceivedCommand> recentCommands() const;
     int receivedCount(int code = ANY_CODE) const;
     ReceivedCommand lastCommand(int code = ANY_CODE) const;
     int rejectedFrames() const;
@@ -206,7 +220,10 @@ private:
     std::array<std::uint8_t, 256> m_musicParams{};
     QList<Rule> m_rules;
     QList<QPair<int, QByteArray>> m_overrides;
-    QList<ReceivedCommand> m_log;
+    RecentLog<ReceivedCommand> m_log{RECENT_COMMANDS};
+    // Over every command since the last clear, kept or not.
+    std::array<int, 256> m_countByCode{};
+    std::array<ReceivedCommand, 256> m_lastByCode{};
     CommandObserver m_observer;
     int m_rejected = 0;
     int m_replies = 0;

@@ -31,6 +31,7 @@ void HidEmulator::reset()
     m_failInit = 0;
     m_closeDuringRead = 0;
     m_outputReports.clear();
+    m_takenReports = 0;
     m_input.clear();
     m_partialFrame.clear();
     m_changed.notify_all();
@@ -64,22 +65,51 @@ void HidEmulator::failInit(int count)
     m_failInit = count;
 }
 
+int HidEmulator::outputReportCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_outputReports.total();
+}
+
+QList<QByteArray> HidEmulator::allReportsFrom(int position) const
+{
+    const std::optional<QList<QByteArray>> reports = m_outputReports.from(position);
+    if (!reports)
+        qFatal("devsim: %d output reports came since they were last cleared and only the latest %d are kept; "
+               "read them with recentOutputReports()",
+               m_outputReports.total(), m_outputReports.limit());
+    return *reports;
+}
+
 QList<QByteArray> HidEmulator::outputReports() const
 {
     std::lock_guard lock(m_mutex);
-    return m_outputReports;
+    return allReportsFrom(0);
+}
+
+std::optional<QList<QByteArray>> HidEmulator::outputReportsFrom(int position) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_outputReports.from(position);
+}
+
+QList<QByteArray> HidEmulator::recentOutputReports() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_outputReports.recent();
 }
 
 void HidEmulator::clearOutputReports()
 {
     std::lock_guard lock(m_mutex);
     m_outputReports.clear();
+    m_takenReports = 0;
 }
 
 QList<QByteArray> HidEmulator::takeOutputReports()
 {
     std::lock_guard lock(m_mutex);
-    return std::exchange(m_outputReports, {});
+    return allReportsFrom(std::exchange(m_takenReports, m_outputReports.total()));
 }
 
 void HidEmulator::queueInputReport(const QByteArray &data, int delayMs)

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <deque>
 #include <mutex>
+#include <optional>
 
 struct hid_device_;
 
@@ -45,10 +46,24 @@ public:
     // The next `count` calls of hid_init fail.
     void failInit(int count);
 
-    QList<QByteArray> outputReports() const; // as written, report id included
+    // Output reports as written, report id included. Only the latest RECENT_REPORTS are
+    // kept, as the device keeps only its latest commands; counts run over every report
+    // since the last clear (or reset).
+    static constexpr int RECENT_REPORTS = 4096;
+    int outputReportCount() const;
+    // Every report since the last clear, in order, so that a report's index is the
+    // outputReportCount() read just before it came. Asked once they are no longer all
+    // kept, it stops the program with a message, as DeviceEmulator::receivedCommands does.
+    QList<QByteArray> outputReports() const;
+    // The reports from `position` (an outputReportCount() read earlier) on; nothing when
+    // some of them are no longer kept.
+    std::optional<QList<QByteArray>> outputReportsFrom(int position) const;
+    // The latest reports, oldest first, however many came since the clear.
+    QList<QByteArray> recentOutputReports() const;
     void clearOutputReports();
-    // The reports written so far, forgotten in the same step: a report the editor writes
-    // between a read and a clear would otherwise be lost.
+    // The reports written since the last take (or clear), taken in the same step: a report
+    // the editor writes between a read and a clear would otherwise be lost. Stops the
+    // program like outputReports() when some of them are no longer kept.
     QList<QByteArray> takeOutputReports();
     // An input report of up to 64 data bytes (zero-padded), readable after delayMs.
     void queueInputReport(const QByteArray &data, int delayMs = 0);
@@ -78,6 +93,8 @@ private:
     };
 
     bool usable(const hid_device_ *handle) const;
+    // Locked by the caller: the reports from `position` on, or a stop with a message.
+    QList<QByteArray> allReportsFrom(int position) const;
     void takeFrameBytes(const unsigned char *bytes, int count, bool &unplugNow);
     void scheduleReply(const ReplyPlan &plan);
 
@@ -89,7 +106,8 @@ private:
     int m_failInit = 0;
     int m_openHandles = 0;
     int m_closeDuringRead = 0;
-    QList<QByteArray> m_outputReports;
+    RecentLog<QByteArray> m_outputReports{RECENT_REPORTS};
+    int m_takenReports = 0; // position after the last taken report
     std::deque<InputReport> m_input;
     QByteArray m_partialFrame;
 };
