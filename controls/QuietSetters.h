@@ -17,9 +17,11 @@ inline void setShown(QWidget *widget, bool shown)
         widget->setVisible(shown);
 }
 
+// Compares the widget's own state, not the one it takes from a disabled parent: a widget
+// set disabled there must stay disabled once the parent is enabled again.
 inline void setEnabledIfChanged(QWidget *widget, bool enabled)
 {
-    if (widget->isEnabled() != enabled)
+    if (widget->isEnabledTo(widget->parentWidget()) != enabled)
         widget->setEnabled(enabled);
 }
 
