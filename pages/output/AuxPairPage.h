@@ -119,8 +119,9 @@ void styleCaptions(std::initializer_list<QLabel *> captions, bool chinese);
 void useCLocale(QWidget *page);
 
 // One volume row: a slider of raw steps and a spin box of dB, kept in step by the page.
-// An edit counts only while its control has the keyboard focus; what the page itself
-// shows is no edit.
+// An edit counts only when it is the user's (UserEdit): while its control has the keyboard
+// focus, or as the box takes in its typed text when the focus leaves it. What the page
+// itself shows is no edit.
 struct VolumeRow
 {
     QSlider *slider;
