@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -19,6 +20,8 @@ private slots:
     void faultsComeFromTheCommandLineOrTheEnvironment();
     void closingDuringTheStartUpConnectEndsTheProgram_data() { closeduringconnect::addRows(); }
     void closingDuringTheStartUpConnectEndsTheProgram();
+    void firstBoxHasQtsButtonsInTheLanguage_data();
+    void firstBoxHasQtsButtonsInTheLanguage();
 
 private:
     static QString program()
@@ -26,7 +29,9 @@ private:
         return QCoreApplication::applicationDirPath() + QStringLiteral("/../tools/devsim/orvex-emulated");
     }
     // Runs the emulated editor until its output holds `awaited` or it ends; its output.
-    QByteArray runUntil(const QStringList &arguments, const QString &faults, const QByteArray &awaited);
+    // It starts in `folder` when one is given (the language setting lives there).
+    QByteArray runUntil(const QStringList &arguments, const QString &faults, const QByteArray &awaited,
+                        const QString &folder = QString());
     // Starts the emulated editor as a person would, headless, with a runtime folder of its
     // own: its instance lock meets no other test's editor.
     void start(QProcess &editor, const QStringList &arguments, const QString &faults);
@@ -51,9 +56,12 @@ void RunEmulatedTest::start(QProcess &editor, const QStringList &arguments, cons
     editor.start(program(), arguments);
 }
 
-QByteArray RunEmulatedTest::runUntil(const QStringList &arguments, const QString &faults, const QByteArray &awaited)
+QByteArray RunEmulatedTest::runUntil(const QStringList &arguments, const QString &faults, const QByteArray &awaited,
+                                     const QString &folder)
 {
     QProcess editor;
+    if (!folder.isEmpty())
+        editor.setWorkingDirectory(folder);
     start(editor, arguments, faults);
     if (!editor.waitForStarted(10000))
         return editor.errorString().toUtf8();
@@ -124,6 +132,33 @@ void RunEmulatedTest::closingDuringTheStartUpConnectEndsTheProgram()
     QCOMPARE(runToEnd({QStringLiteral("--close-on"), QStringLiteral("2")}, QString(), output), 0);
     QVERIFY2(!output.contains("The Process Is Running!"), output.constData());
     QVERIFY2(output.contains("Send_CMD_CONNECT a"), output.constData());
+}
+
+void RunEmulatedTest::firstBoxHasQtsButtonsInTheLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("box");
+    // With no device the start-up connect's box is the first the program shows. Its OK
+    // button is Qt's: Chinese only when Qt's translation came in before the box.
+    QTest::newRow("English") << QStringLiteral("en") << QStringLiteral("box \"Search Device\" [OK]:");
+    QTest::newRow("Chinese") << QStringLiteral("chs") << QStringLiteral("box \"打开USB设备\" [确定]:");
+}
+
+void RunEmulatedTest::firstBoxHasQtsButtonsInTheLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, box);
+    if (!QFileInfo(program()).isExecutable())
+        QSKIP("the emulated editor is not built");
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QSettings(folder.filePath(QStringLiteral("UserConfig.ini")), QSettings::IniFormat)
+        .setValue(QStringLiteral("Langue"), language);
+    const QByteArray output = runUntil({QStringLiteral("--no-device"), QStringLiteral("--answer-boxes")}, QString(),
+                                       "orvex-emulated: box", folder.path());
+    // The box's line is written in one piece.
+    const QString said = QString::fromUtf8(output);
+    QVERIFY2(said.contains(box), qPrintable(said));
 }
 
 int RunEmulatedTest::runToEnd(const QStringList &arguments, const QString &faults, QByteArray &output)

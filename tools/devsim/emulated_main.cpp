@@ -4,11 +4,18 @@
 // can watch the editor meet a misbehaving device. --close-on CODE[:PAYLOAD] and
 // --close-after MS close the editor's window as a person would at that moment: when the
 // device takes that command for the first time, or that long after the program started.
+// --no-device starts it with the device unplugged, as with no device attached.
+// --answer-boxes writes out each message box the editor shows (its title, buttons and
+// text, as the box shows them) and closes it with its Escape button, as a person would:
+// a test started in another process sees what the boxes said.
 #include "FaultSpec.h"
 #include "HidEmulator.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -27,6 +34,47 @@ namespace {
 constexpr const char *FAULTS_VARIABLE = "ORVEX_DEVICE_FAULTS";
 
 int closeAfterMs = -1;
+
+// Set on a box once it has been written out and answered.
+constexpr const char *ANSWERED_PROPERTY = "orvexEmulatedAnswered";
+
+void answerBoxes()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        auto *box = qobject_cast<QMessageBox *>(window);
+        if (!box || !box->isVisible() || box->property(ANSWERED_PROPERTY).toBool())
+            continue;
+        box->setProperty(ANSWERED_PROPERTY, true);
+        QStringList buttons;
+        for (QAbstractButton *button : box->buttons())
+            buttons.append(button->text());
+        QString text = box->text();
+        text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+        // UTF-8 whatever the locale: the Chinese texts must come out as they are.
+        std::fprintf(stderr, "orvex-emulated: box \"%s\" [%s]: %s\n", box->windowTitle().toUtf8().constData(),
+                     buttons.join(QLatin1String(" | ")).toUtf8().constData(), text.toUtf8().constData());
+        QAbstractButton *answer = box->escapeButton();
+        if (!answer)
+            answer = box->defaultButton();
+        if (!answer && !box->buttons().isEmpty())
+            answer = box->buttons().constFirst();
+        if (answer)
+            answer->click();
+    }
+}
+
+// The boxes are modal and run their own event loops, in which this timer goes on.
+void startAnsweringBoxes()
+{
+    QMetaObject::invokeMethod(
+        qApp,
+        [] {
+            auto *timer = new QTimer(qApp);
+            QObject::connect(timer, &QTimer::timeout, qApp, answerBoxes);
+            timer->start(50);
+        },
+        Qt::QueuedConnection);
+}
 
 // Asked from any thread; the window closes on the GUI thread at its next look at events,
 // also inside a wait of a procedure that runs before the event loop.
@@ -75,7 +123,8 @@ int usage(const QString &error)
 {
     std::fprintf(stderr,
                  "orvex-emulated: %s\nfaults (--fault SPEC or %s):\n%s"
-                 "closing the window: --close-on CODE[:PAYLOAD] or --close-after MS\n",
+                 "closing the window: --close-on CODE[:PAYLOAD] or --close-after MS\n"
+                 "no device attached: --no-device; message boxes written out and closed: --answer-boxes\n",
                  error.toLocal8Bit().constData(), FAULTS_VARIABLE, devsim::faultSpecHelp().toLocal8Bit().constData());
     return 2;
 }
@@ -88,8 +137,14 @@ int main(int argc, char *argv[])
     std::vector<char *> editorArguments{argv[0]};
     QString value;
     std::optional<devsim::CommandSpec> closeOn;
+    bool noDevice = false;
+    bool answeringBoxes = false;
     for (int i = 1; i < argc; ++i) {
-        if (takeOption("--fault", argc, argv, i, value)) {
+        if (std::strcmp(argv[i], "--no-device") == 0) {
+            noDevice = true;
+        } else if (std::strcmp(argv[i], "--answer-boxes") == 0) {
+            answeringBoxes = true;
+        } else if (takeOption("--fault", argc, argv, i, value)) {
             faults.append(value);
         } else if (takeOption("--close-on", argc, argv, i, value)) {
             QString error;
@@ -116,9 +171,13 @@ int main(int argc, char *argv[])
                 closeEditorWindow(QStringLiteral("on command %1").arg(command.code));
         });
     }
-    // The timer starts with the application object, which the editor creates.
+    if (noDevice)
+        devsim::HidEmulator::instance().unplug();
+    // The timers start with the application object, which the editor creates.
     if (closeAfterMs >= 0)
         qAddPreRoutine(startCloseTimer);
+    if (answeringBoxes)
+        qAddPreRoutine(startAnsweringBoxes);
     int editorArgc = int(editorArguments.size());
     editorArguments.push_back(nullptr);
     return runEditor(editorArgc, editorArguments.data());
