@@ -407,189 +407,192 @@ void FormToolButton::connectSerial()
     m_connectRunning = false;
 }
 
+// What one run of a connect procedure carries from step to step.
+struct FormToolButton::ConnectRun
+{
+    explicit ConnectRun(Link runLink) : link(runLink) {}
+
+    bool usb() const { return link == Link::Usb; }
+
+    const Link link;
+    QProgressDialog progress;
+    // The serial port the search found last (serial only).
+    int port = NO_PORT;
+    bool cursorSet = false;
+    bool tablesOk = false;
+    bool versionBad = false;
+    bool linkUp = false;
+};
+
 void FormToolButton::runConnect(Link link)
 {
-    const bool usb = link == Link::Usb;
-    IDEVICE *device = appObject->m_device;
     // Until the procedure has brought the link up, it reports what goes wrong itself: a
     // lost USB link during its reads is one of its failures, not a second message.
     m_warnOnLinkLoss = false;
+    ConnectRun run(link);
+    using Step = StepEnd (FormToolButton::*)(ConnectRun &);
+    const Step steps[] = {
+        &FormToolButton::beginConnect,
+        link == Link::Usb ? &FormToolButton::openUsbDevice : &FormToolButton::searchSerialDevice,
+        &FormToolButton::connectDevice,
+        &FormToolButton::readCodeTables,
+        &FormToolButton::readCurrentProgram,
+    };
+    StepEnd end = StepEnd::Next;
+    for (const Step step : steps) {
+        end = (this->*step)(run);
+        if (end != StepEnd::Next)
+            break;
+    }
+    if (end == StepEnd::Next || end == StepEnd::Finish)
+        end = finishConnect(run);
+    // The window may be closed during any wait, also the start-up connect's before the
+    // event loop runs. The close takes the link down; the procedure then ends where it
+    // stands, so that the program can end within one reply wait.
+    if (end == StepEnd::WindowClosed)
+        endForClosedWindow(run);
+}
 
+FormToolButton::StepEnd FormToolButton::beginConnect(ConnectRun &run)
+{
+    IDEVICE *device = appObject->m_device;
     if (device->isOnline() < 1) {
         device->selectChannel(CH_MUSIC_L);
         device->notifyRefresh(EV_SHOW_PAGE, PAGE_TYPE_MUSIC_L, 0);
     }
-    QProgressDialog progress;
     m_programErrorMark = 0;
     m_commErrorCount = CONNECT_RUNNING;
     m_readNamesMark = NAMES_TO_READ;
     ui->btnConnect->setEnabled(false);
     appObject->m_replyMark = 0;
     delayMs(30);
+    if (m_windowClosing)
+        return StepEnd::WindowClosed;
     appObject->m_replyMark = 0;
-    prepareProgressWindow(progress, device->isChineseUi());
+    prepareProgressWindow(run.progress, device->isChineseUi());
+    return StepEnd::Next;
+}
 
-    bool cursorSet = false;
-    // The window may be closed during any wait, also the start-up connect's before the
-    // event loop runs. The close takes the link down; the procedure then ends where it
-    // stands, so that the program can end within one reply wait.
-    const auto windowClosed = [&] {
-        if (!m_windowClosing)
-            return false;
-        if (cursorSet)
-            QApplication::restoreOverrideCursor();
-        device->setBusyState(NOT_BUSY);
-        progress.hide();
-        ui->btnConnect->setEnabled(true);
-        m_commErrorCount = 0;
-        return true;
-    };
-    if (windowClosed())
-        return;
-
-    // Ends a procedure that never reached the device.
-    const auto giveUp = [&](const Message &message) {
-        device->setBusyState(NOT_BUSY);
-        warn(this, message);
-        ui->btnConnect->setEnabled(true);
-        device->setOnline(0);
-        m_commErrorCount = 0;
-    };
-
-    int port = NO_PORT;
-    if (usb) {
-        if (device->isOnline() < 1) {
-            appObject->protocolEngine()->closeUsb();
-            delayMs(50);
-            if (windowClosed())
-                return;
-            if (!appObject->m_usb->open()) {
-                giveUp(kUsbNotOpened);
-                return;
-            }
-        }
-        setConnectTexts(progress, device->isChineseUi());
-    } else {
-        int found = DEVICE_FOUND_MARK;
-        if (device->isOnline() < 1) {
-            // The search probes the ports on a line of its own; the main line must let go.
-            appObject->protocolEngine()->closeSerialPort();
-            appObject->m_serialPort->setPort(NO_PORT);
-            delayMs(100);
-            if (windowClosed())
-                return;
-            if (!appObject->m_searcher->startSearch()) {
-                giveUp(kNoSerialPort);
-                return;
-            }
-            delayMs(100);
-            delayMs(100);
-            const bool chinese = device->isChineseUi();
-            progress.setWindowTitle(chinese ? QStringLiteral("连机操作") : QStringLiteral("Online"));
-            progress.setLabelText(chinese ? QStringLiteral("搜索设备...") : QStringLiteral("Search..."));
-            int step = 0;
-            int mark = 0;
-            do {
-                delayMs(25);
-                mark = appObject->m_replyMark;
-                ++step;
-                if (mark > SEARCH_FOUND)
-                    step = SEARCH_DONE_STEP;
-                progress.setValue(step);
-            } while (step < SEARCH_ROUNDS && !m_windowClosing);
-            progress.setValue(100);
-            delayMs(30);
-            found = mark;
-        }
-        if (windowClosed())
-            return;
-        port = appObject->m_searcher->m_currentPort;
-        setConnectTexts(progress, device->isChineseUi());
-        if (found == 0) {
-            giveUp(kNoDevice);
-            delayMs(30);
-            device->setBusyState(NOT_BUSY);
-            return;
-        }
+FormToolButton::StepEnd FormToolButton::openUsbDevice(ConnectRun &run)
+{
+    IDEVICE *device = appObject->m_device;
+    if (device->isOnline() < 1) {
+        appObject->protocolEngine()->closeUsb();
+        delayMs(50);
+        if (m_windowClosing)
+            return StepEnd::WindowClosed;
+        if (!appObject->m_usb->open())
+            return giveUp(ConnectFailure::UsbNotOpened);
     }
+    setConnectTexts(run.progress, device->isChineseUi());
+    return StepEnd::Next;
+}
 
+FormToolButton::StepEnd FormToolButton::searchSerialDevice(ConnectRun &run)
+{
+    IDEVICE *device = appObject->m_device;
+    QProgressDialog &progress = run.progress;
+    int found = DEVICE_FOUND_MARK;
+    if (device->isOnline() < 1) {
+        // The search probes the ports on a line of its own; the main line must let go.
+        appObject->protocolEngine()->closeSerialPort();
+        appObject->m_serialPort->setPort(NO_PORT);
+        delayMs(100);
+        if (m_windowClosing)
+            return StepEnd::WindowClosed;
+        if (!appObject->m_searcher->startSearch())
+            return giveUp(ConnectFailure::NoSerialPort);
+        delayMs(100);
+        delayMs(100);
+        const bool chinese = device->isChineseUi();
+        progress.setWindowTitle(chinese ? QStringLiteral("连机操作") : QStringLiteral("Online"));
+        progress.setLabelText(chinese ? QStringLiteral("搜索设备...") : QStringLiteral("Search..."));
+        int step = 0;
+        int mark = 0;
+        do {
+            delayMs(25);
+            mark = appObject->m_replyMark;
+            ++step;
+            if (mark > SEARCH_FOUND)
+                step = SEARCH_DONE_STEP;
+            progress.setValue(step);
+        } while (step < SEARCH_ROUNDS && !m_windowClosing);
+        progress.setValue(100);
+        delayMs(30);
+        found = mark;
+    }
+    if (m_windowClosing)
+        return StepEnd::WindowClosed;
+    run.port = appObject->m_searcher->m_currentPort;
+    setConnectTexts(progress, device->isChineseUi());
+    if (found == 0) {
+        giveUp(ConnectFailure::NoDevice);
+        delayMs(30);
+        device->setBusyState(NOT_BUSY);
+        return StepEnd::Stop;
+    }
+    return StepEnd::Next;
+}
+
+FormToolButton::StepEnd FormToolButton::connectDevice(ConnectRun &run)
+{
+    IDEVICE *device = appObject->m_device;
+    const bool usb = run.usb();
     const int onlineAtStart = device->isOnline();
     delayMs(usb ? 50 : 100);
-    if (windowClosed())
-        return;
+    if (m_windowClosing)
+        return StepEnd::WindowClosed;
+    // Called while online, the procedure drops the link instead.
+    if (onlineAtStart != 0)
+        return dropLink(run.link, run.port) ? StepEnd::Finish : StepEnd::WindowClosed;
 
-    bool versionBad = false;
-    bool linkUp = false;
-    if (onlineAtStart == 0) {
-        QApplication::setOverrideCursor(Qt::BusyCursor);
-        cursorSet = true;
-        device->setBusyState(BUSY);
-        if (usb) {
-            if (!appObject->m_usb->isOpen()) {
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    run.cursorSet = true;
+    device->setBusyState(BUSY);
+    if (usb) {
+        if (!appObject->m_usb->isOpen()) {
+            appObject->m_usb->open();
+            delayMs(50);
+            if (m_windowClosing)
+                return StepEnd::WindowClosed;
+            if (!appObject->m_usb->isOpen())
                 appObject->m_usb->open();
-                delayMs(50);
-                if (!appObject->m_usb->isOpen() && !m_windowClosing)
-                    appObject->m_usb->open();
-            }
-            delayMs(20);
-            delayMs(10);
-        } else if (!openSerialForConnect(port) && !m_windowClosing) {
-            QApplication::restoreOverrideCursor();
-            progress.setValue(100);
-            progress.hide();
-            giveUp(kNoDevice);
-            return;
         }
-        if (windowClosed())
-            return;
-
-        device->connect();
-        qDebug().noquote() << "Send_CMD_CONNECT" << (usb ? "a" : "e");
-        delayMs(usb ? 300 : 200);
-        // Given up before it is looked at: a reply that comes after the look must not
-        // bring the editor online behind the procedure's back.
-        if (device->isOnline() < 1)
-            appObject->remoteDevice()->abandonConnect();
-        if (windowClosed())
-            return;
-        const int onlineAfterConnect = device->isOnline();
-        const DeviceParams params = device->deviceParams();
-        // Without a connect reply the parameters are an earlier device's (or none), so the
-        // version can only be judged once the device has answered.
-        if (onlineAfterConnect < 1) {
-            device->setOnline(0);
-            const bool chinese = device->isChineseUi();
-            ui->widget->textChanged(QString::fromUtf8(chinese ? kNoReplyChinese : kNoReplyEnglish));
-        } else if (params[VERSION_PARAM] != (usb ? USB_DEVICE_VERSION : SERIAL_DEVICE_VERSION)) {
-            versionBad = true;
-            device->setOnline(0);
-            dropLink(link, port);
-        } else {
-            linkUp = readDeviceData(link, port, progress);
-        }
-    } else {
-        dropLink(link, port);
-    }
-    if (windowClosed())
-        return;
-
-    if (cursorSet)
+        delayMs(20);
+        delayMs(10);
+    } else if (!openSerialForConnect(run.port) && !m_windowClosing) {
         QApplication::restoreOverrideCursor();
-    device->setBusyState(NOT_BUSY);
-    progress.setValue(100);
-    progress.hide();
-    delayMs(30);
-    if (windowClosed())
-        return;
-    if (versionBad)
-        refuseLink(link, port, true);
-    if (m_programErrorMark >= PROGRAM_ERROR_SEEN && !m_windowClosing) {
-        refuseLink(link, port, false);
-        linkUp = false;
+        run.cursorSet = false;
+        run.progress.setValue(100);
+        run.progress.hide();
+        return giveUp(ConnectFailure::NoDevice);
     }
-    m_warnOnLinkLoss = linkUp;
-    ui->btnConnect->setEnabled(true);
-    m_commErrorCount = 0;
+    if (m_windowClosing)
+        return StepEnd::WindowClosed;
+
+    device->connect();
+    qDebug().noquote() << "Send_CMD_CONNECT" << (usb ? "a" : "e");
+    delayMs(usb ? 300 : 200);
+    // Given up before it is looked at: a reply that comes after the look must not bring
+    // the editor online behind the procedure's back.
+    if (device->isOnline() < 1)
+        appObject->remoteDevice()->abandonConnect();
+    if (m_windowClosing)
+        return StepEnd::WindowClosed;
+    // Without a connect reply the parameters are an earlier device's (or none), so the
+    // version can only be judged once the device has answered.
+    if (device->isOnline() < 1) {
+        device->setOnline(0);
+        const bool chinese = device->isChineseUi();
+        ui->widget->textChanged(QString::fromUtf8(chinese ? kNoReplyChinese : kNoReplyEnglish));
+        return StepEnd::Finish;
+    }
+    if (device->deviceParams()[VERSION_PARAM] != (usb ? USB_DEVICE_VERSION : SERIAL_DEVICE_VERSION)) {
+        run.versionBad = true;
+        device->setOnline(0);
+        return dropLink(run.link, run.port) ? StepEnd::Finish : StepEnd::WindowClosed;
+    }
+    return StepEnd::Next;
 }
 
 bool FormToolButton::openSerialForConnect(int port)
@@ -608,30 +611,28 @@ bool FormToolButton::openSerialForConnect(int port)
     }
     delayMs(10);
     delayMs(10);
-    if (!serial->isOpen())
+    if (!serial->isOpen() && !m_windowClosing)
         serial->open();
     delayMs(10);
     delayMs(10);
     return serial->isOpen();
 }
 
-bool FormToolButton::readDeviceData(Link link, int port, QProgressDialog &progress)
+FormToolButton::StepEnd FormToolButton::readCodeTables(ConnectRun &run)
 {
-    const bool usb = link == Link::Usb;
     IDEVICE *device = appObject->m_device;
-    const unsigned tableWaitMs = usb ? 350 : 200;
+    QProgressDialog &progress = run.progress;
+    const unsigned tableWaitMs = run.usb() ? 350 : 200;
 
-    // A window closed during a wait has taken the link down: nothing more is read, and
-    // the link is not opened again to be dropped.
     progress.setValue(3);
     delayMs(10);
     if (m_windowClosing)
-        return false;
+        return StepEnd::WindowClosed;
     appObject->m_replyMark = 0;
     device->readRs232CodeTable();
     delayMs(tableWaitMs);
     if (m_windowClosing)
-        return false;
+        return StepEnd::WindowClosed;
     bool tablesOk = appObject->m_replyMark > TABLE_ARRIVED;
     if (tablesOk)
         progress.setValue(70);
@@ -640,7 +641,7 @@ bool FormToolButton::readDeviceData(Link link, int port, QProgressDialog &progre
         device->readIrCodeTable();
         delayMs(tableWaitMs);
         if (m_windowClosing)
-            return false;
+            return StepEnd::WindowClosed;
         tablesOk = appObject->m_replyMark > TABLE_ARRIVED;
         if (tablesOk)
             progress.setValue(80);
@@ -650,48 +651,116 @@ bool FormToolButton::readDeviceData(Link link, int port, QProgressDialog &progre
     device->readRecallVolumeMode();
     // A new link starts with the volumes of the program the device holds.
     appObject->m_currentIsProgramOne = 1;
+    run.tablesOk = tablesOk;
+    return StepEnd::Next;
+}
 
+FormToolButton::StepEnd FormToolButton::readCurrentProgram(ConnectRun &run)
+{
+    IDEVICE *device = appObject->m_device;
+    QProgressDialog &progress = run.progress;
     bool programOk = false;
-    if (tablesOk) {
+    if (run.tablesOk) {
         programOk = pageFormProg && pageFormProg->readProgramFromDevice(FormProg::CURRENT_PROGRAM);
         progress.setValue(90);
     }
     delayMs(150);
     if (m_windowClosing)
-        return false;
+        return StepEnd::WindowClosed;
     device->setBusyState(BUSY);
     if (appObject->m_replyMark > TABLE_ARRIVED)
         progress.setValue(95);
     progress.setValue(100);
 
-    const bool linkUp = device->isOnline() >= 1 && programOk;
-    if (linkUp) {
+    run.linkUp = device->isOnline() >= 1 && programOk;
+    if (run.linkUp) {
         setConnectStyle(true);
-        otherTransportAction(link)->setEnabled(false);
-    } else {
-        dropLinkQuietly(link, port);
+        otherTransportAction(run.link)->setEnabled(false);
+    } else if (!dropLinkQuietly(run.link, run.port)) {
+        return StepEnd::WindowClosed;
     }
-    if (usb)
+    if (run.usb())
         appObject->m_usbLinkLost = 0;
-    return linkUp;
+    return StepEnd::Next;
 }
 
-void FormToolButton::dropLinkQuietly(Link link, int port)
+FormToolButton::StepEnd FormToolButton::finishConnect(ConnectRun &run)
+{
+    IDEVICE *device = appObject->m_device;
+    if (run.cursorSet) {
+        QApplication::restoreOverrideCursor();
+        run.cursorSet = false;
+    }
+    device->setBusyState(NOT_BUSY);
+    run.progress.setValue(100);
+    run.progress.hide();
+    delayMs(30);
+    if (m_windowClosing)
+        return StepEnd::WindowClosed;
+    if (run.versionBad && !refuseLink(run.link, run.port, true))
+        return StepEnd::WindowClosed;
+    if (m_programErrorMark >= PROGRAM_ERROR_SEEN) {
+        if (!refuseLink(run.link, run.port, false))
+            return StepEnd::WindowClosed;
+        run.linkUp = false;
+    }
+    m_warnOnLinkLoss = run.linkUp;
+    ui->btnConnect->setEnabled(true);
+    m_commErrorCount = 0;
+    return StepEnd::Next;
+}
+
+void FormToolButton::endForClosedWindow(ConnectRun &run)
+{
+    if (run.cursorSet)
+        QApplication::restoreOverrideCursor();
+    appObject->m_device->setBusyState(NOT_BUSY);
+    run.progress.hide();
+    ui->btnConnect->setEnabled(true);
+    m_commErrorCount = 0;
+}
+
+FormToolButton::StepEnd FormToolButton::giveUp(ConnectFailure failure)
+{
+    IDEVICE *device = appObject->m_device;
+    device->setBusyState(NOT_BUSY);
+    switch (failure) {
+    case ConnectFailure::UsbNotOpened:
+        warn(this, kUsbNotOpened);
+        break;
+    case ConnectFailure::NoSerialPort:
+        warn(this, kNoSerialPort);
+        break;
+    case ConnectFailure::NoDevice:
+        warn(this, kNoDevice);
+        break;
+    }
+    ui->btnConnect->setEnabled(true);
+    device->setOnline(0);
+    m_commErrorCount = 0;
+    return StepEnd::Stop;
+}
+
+bool FormToolButton::dropLinkQuietly(Link link, int port)
 {
     IDEVICE *device = appObject->m_device;
     if (link == Link::Serial)
         selectSerialPort(port);
     openTransport(link);
     delayMs(10);
+    // The close has sent its own disconnect.
+    if (m_windowClosing)
+        return false;
     device->disconnect();
     delayMs(350);
     if (link == Link::Serial)
         appObject->protocolEngine()->closeSerialPort();
     setConnectStyle(false);
     otherTransportAction(link)->setEnabled(true);
+    return !m_windowClosing;
 }
 
-void FormToolButton::dropLink(Link link, int port)
+bool FormToolButton::dropLink(Link link, int port)
 {
     IDEVICE *device = appObject->m_device;
     // Parameters 1 to 3 are the device's panel lock; without a device there is no lock.
@@ -703,15 +772,18 @@ void FormToolButton::dropLink(Link link, int port)
         selectSerialPort(port);
     openTransport(link);
     delayMs(10);
+    if (m_windowClosing)
+        return false;
     device->disconnect();
     delayMs(link == Link::Usb ? 500 : 350);
     if (link == Link::Serial)
         appObject->protocolEngine()->closeSerialPort();
     setConnectStyle(false);
     otherTransportAction(link)->setEnabled(true);
+    return !m_windowClosing;
 }
 
-void FormToolButton::refuseLink(Link link, int port, bool versionError)
+bool FormToolButton::refuseLink(Link link, int port, bool versionError)
 {
     const bool usb = link == Link::Usb;
     IDEVICE *device = appObject->m_device;
@@ -719,6 +791,8 @@ void FormToolButton::refuseLink(Link link, int port, bool versionError)
         selectSerialPort(port);
     openTransport(link);
     delayMs(10);
+    if (m_windowClosing)
+        return false;
     for (unsigned char param : {1, 2, 3})
         device->setDeviceParam(param, 0);
     device->notifyRefresh(EV_CONNECTED, 0, 0);
@@ -733,8 +807,10 @@ void FormToolButton::refuseLink(Link link, int port, bool versionError)
     device->setOnline(0);
     setConnectStyle(false);
     otherTransportAction(link)->setEnabled(true);
-    if (!m_windowClosing)
-        warn(this, versionError ? kVersionError : kDataError);
+    if (m_windowClosing)
+        return false;
+    warn(this, versionError ? kVersionError : kDataError);
+    return true;
 }
 
 void FormToolButton::openTransport(Link link)

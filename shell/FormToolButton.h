@@ -6,7 +6,6 @@
 
 class QAction;
 class QMenu;
-class QProgressDialog;
 class CWidgetStatus;
 
 namespace Ui {
@@ -67,16 +66,37 @@ protected:
 
 private:
     enum class Link { Usb, Serial };
+    // How a step of a connect procedure ended.
+    enum class StepEnd {
+        Next,         // the procedure goes on with its next step
+        Finish,       // it goes on with its closing steps
+        Stop,         // it has ended, and has told the user why
+        WindowClosed, // the window closed during one of the step's waits
+    };
+    enum class ConnectFailure { UsbNotOpened, NoSerialPort, NoDevice };
+    struct ConnectRun;
 
     void applyLanguageTexts();
     void warnLinkLost();
 
+    // A connect procedure runs its steps in turn; the step that finds the window closed
+    // after a wait reports it, and the procedure ends where it stands.
     void runConnect(Link link);
+    StepEnd beginConnect(ConnectRun &run);
+    StepEnd openUsbDevice(ConnectRun &run);
+    StepEnd searchSerialDevice(ConnectRun &run);
+    StepEnd connectDevice(ConnectRun &run);
+    StepEnd readCodeTables(ConnectRun &run);
+    StepEnd readCurrentProgram(ConnectRun &run);
+    StepEnd finishConnect(ConnectRun &run);
+    void endForClosedWindow(ConnectRun &run);
+    // Ends a procedure that never reached the device, telling the user why.
+    StepEnd giveUp(ConnectFailure failure);
     bool openSerialForConnect(int port);
-    bool readDeviceData(Link link, int port, QProgressDialog &progress);
-    void dropLink(Link link, int port);
-    void dropLinkQuietly(Link link, int port);
-    void refuseLink(Link link, int port, bool versionError);
+    // These take the link down and then wait; false when the window closed meanwhile.
+    bool dropLink(Link link, int port);
+    bool dropLinkQuietly(Link link, int port);
+    bool refuseLink(Link link, int port, bool versionError);
     void openTransport(Link link);
     void selectSerialPort(int port);
     QAction *otherTransportAction(Link link) const;
