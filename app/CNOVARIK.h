@@ -41,9 +41,16 @@ public:
     CRemoteDevice *remoteDevice() const { return m_remote; }
     CProtocol *protocolEngine() const { return m_engine; }
 
+    // Set once the main window closes; the program ends with it. Every procedure that
+    // waits asks here after its waits and, once it is set, ends where it stands: it sends
+    // nothing more, opens nothing again and tells the user nothing.
+    bool windowClosed() const { return m_windowClosed; }
+    void markWindowClosed() { m_windowClosed = true; }
+
 private:
     CRemoteDevice *m_remote = nullptr;
     CProtocol *m_engine = nullptr;
+    bool m_windowClosed = false;
 };
 
 extern CNOVARIK *appObject;

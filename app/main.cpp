@@ -88,8 +88,9 @@ int ORVEX_EDITOR_MAIN(int argc, char *argv[])
     appObject->m_protocol->setLinkMode(LINK_USB);
     pageFormToolButton->connectUsb();
 
-    // A close asked for during the start-up connect has ended the window already; the
-    // quit it asked for came before the event loop, which would otherwise run for good.
+    // A close asked for during the start-up connect has ended the window already; the end
+    // of the event loop it asked for came before that loop, which starts afresh and would
+    // otherwise run for good.
     const int result = window->closeAsked() ? 0 : app->exec();
     delete window;
     delete app;

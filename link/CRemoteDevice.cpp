@@ -1357,7 +1357,7 @@ void CRemoteDevice::readProgram(unsigned char program, int)
         // The pages are posted one by one with waits between, during which the link can go
         // down (the window closes, the device is unplugged): the rest would only wait out
         // their reply times or be dropped.
-        if (!m_local->isOnline())
+        if (!m_local->isOnline() || (appObject && appObject->windowClosed()))
             return;
         postRecord(commandEntry(Command::ReadPage), CMD_READ_PAGE, {program, page});
         delayMs(READ_PAGE_SPACING_MS);

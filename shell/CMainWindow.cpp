@@ -21,8 +21,7 @@
 namespace {
 
 constexpr int TICK_MS = 100;
-// A safety net: should the close sequence leave the event loop running, the program
-// still ends.
+// A safety net: should the event loop run on after the close, the program still ends.
 constexpr int QUIT_FALLBACK_MS = 300000;
 
 struct LevelLabel
@@ -166,7 +165,8 @@ void CMainWindow::closeEvent(QCloseEvent *event)
 {
     IDEVICE *device = appObject->m_device;
     m_closeAsked = true;
-    widget->formtoolbutton->linkClosingOnPurpose();
+    // A procedure whose wait this close interrupts ends where it stands once it is back.
+    appObject->markWindowClosed();
     // Taking the link down can wait for a silent device's reply time-out; the window
     // goes at once rather than standing frozen meanwhile.
     hide();
@@ -174,7 +174,7 @@ void CMainWindow::closeEvent(QCloseEvent *event)
         // One disconnect: a second one behind it would keep a silent device's line, and
         // with it the process, busy for another reply wait after the window has gone.
         device->shutdownLink();
-        QTimer::singleShot(QUIT_FALLBACK_MS, qApp, &QCoreApplication::quit);
+        QTimer::singleShot(QUIT_FALLBACK_MS, this, &QCoreApplication::quit);
         delayMs(200);
         device->setOnline(0);
         delayMs(50);
@@ -185,6 +185,11 @@ void CMainWindow::closeEvent(QCloseEvent *event)
         appObject->protocolEngine()->closeUsb();
     delayMs(50);
     event->accept();
+    // The event loop ends here, not through the quit Qt posts when the last window has
+    // closed: every wait that starts after such a quit drops it from the queue, so a close
+    // during a procedure's wait would leave the process running without a window. Every
+    // wait still under way returns at once, and so does each later one.
+    QCoreApplication::exit(0);
 }
 
 bool CMainWindow::nativeEvent(const QByteArray &, void *, qintptr *)

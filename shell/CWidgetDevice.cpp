@@ -318,6 +318,9 @@ void CWidgetDevice::offline_click()
         if (!appObject->m_usb->isOpen())
             appObject->m_usb->open();
         delayMs(10);
+        // A window closed meanwhile has sent its own disconnect.
+        if (appObject->windowClosed())
+            return;
         device->disconnect();
         delayMs(350);
     } else {

@@ -619,6 +619,9 @@ bool FormChTool::sendPendingLinks()
             return false;
         (device->*pair.send)(LINK_PARAM_ID, this->*pair.flag);
         delayMs(100);
+        // A window closed during the wait wants nothing more read or sent.
+        if (appObject->windowClosed())
+            return false;
         // Read again: a program that arrived during the wait decides it.
         if (this->*pair.flag != 0)
             readBackLinkedProgram(*m_linkProgress, this);

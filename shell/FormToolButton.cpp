@@ -254,6 +254,8 @@ void FormToolButton::on_btnDevice_clicked()
             appObject->m_replyMark = 0;
             device->readProgramName(static_cast<unsigned char>(program));
             delayMs(50);
+            if (appObject->windowClosed())
+                break;
             progress.setValue(program + 15);
         }
         progress.setValue(100);
@@ -310,15 +312,10 @@ void FormToolButton::onRefresh(int cmd, int arg1, int arg2)
     }
 }
 
-void FormToolButton::linkClosingOnPurpose()
-{
-    m_warnOnLinkLoss = false;
-    m_windowClosing = true;
-}
-
 void FormToolButton::warnLinkLost()
 {
-    if (!m_warnOnLinkLoss)
+    // A link taken down because the window closed is no loss.
+    if (!m_warnOnLinkLoss || appObject->windowClosed())
         return;
     m_warnOnLinkLoss = false;
     IDEVICE *device = appObject->m_device;
@@ -466,7 +463,7 @@ FormToolButton::StepEnd FormToolButton::beginConnect(ConnectRun &run)
     ui->btnConnect->setEnabled(false);
     appObject->m_replyMark = 0;
     delayMs(30);
-    if (m_windowClosing)
+    if (appObject->windowClosed())
         return StepEnd::WindowClosed;
     appObject->m_replyMark = 0;
     prepareProgressWindow(run.progress, device->isChineseUi());
@@ -479,7 +476,7 @@ FormToolButton::StepEnd FormToolButton::openUsbDevice(ConnectRun &run)
     if (device->isOnline() < 1) {
         appObject->protocolEngine()->closeUsb();
         delayMs(50);
-        if (m_windowClosing)
+        if (appObject->windowClosed())
             return StepEnd::WindowClosed;
         if (!appObject->m_usb->open())
             return giveUp(ConnectFailure::UsbNotOpened);
@@ -498,7 +495,7 @@ FormToolButton::StepEnd FormToolButton::searchSerialDevice(ConnectRun &run)
         appObject->protocolEngine()->closeSerialPort();
         appObject->m_serialPort->setPort(NO_PORT);
         delayMs(100);
-        if (m_windowClosing)
+        if (appObject->windowClosed())
             return StepEnd::WindowClosed;
         if (!appObject->m_searcher->startSearch())
             return giveUp(ConnectFailure::NoSerialPort);
@@ -516,12 +513,12 @@ FormToolButton::StepEnd FormToolButton::searchSerialDevice(ConnectRun &run)
             if (mark > SEARCH_FOUND)
                 step = SEARCH_DONE_STEP;
             progress.setValue(step);
-        } while (step < SEARCH_ROUNDS && !m_windowClosing);
+        } while (step < SEARCH_ROUNDS && !appObject->windowClosed());
         progress.setValue(100);
         delayMs(30);
         found = mark;
     }
-    if (m_windowClosing)
+    if (appObject->windowClosed())
         return StepEnd::WindowClosed;
     run.port = appObject->m_searcher->m_currentPort;
     setConnectTexts(progress, device->isChineseUi());
@@ -540,7 +537,7 @@ FormToolButton::StepEnd FormToolButton::connectDevice(ConnectRun &run)
     const bool usb = run.usb();
     const int onlineAtStart = device->isOnline();
     delayMs(usb ? 50 : 100);
-    if (m_windowClosing)
+    if (appObject->windowClosed())
         return StepEnd::WindowClosed;
     // Called while online, the procedure drops the link instead.
     if (onlineAtStart != 0)
@@ -553,21 +550,21 @@ FormToolButton::StepEnd FormToolButton::connectDevice(ConnectRun &run)
         if (!appObject->m_usb->isOpen()) {
             appObject->m_usb->open();
             delayMs(50);
-            if (m_windowClosing)
+            if (appObject->windowClosed())
                 return StepEnd::WindowClosed;
             if (!appObject->m_usb->isOpen())
                 appObject->m_usb->open();
         }
         delayMs(20);
         delayMs(10);
-    } else if (!openSerialForConnect(run.port) && !m_windowClosing) {
+    } else if (!openSerialForConnect(run.port) && !appObject->windowClosed()) {
         QApplication::restoreOverrideCursor();
         run.cursorSet = false;
         run.progress.setValue(100);
         run.progress.hide();
         return giveUp(ConnectFailure::NoDevice);
     }
-    if (m_windowClosing)
+    if (appObject->windowClosed())
         return StepEnd::WindowClosed;
 
     device->connect();
@@ -577,7 +574,7 @@ FormToolButton::StepEnd FormToolButton::connectDevice(ConnectRun &run)
     // the editor online behind the procedure's back.
     if (device->isOnline() < 1)
         appObject->remoteDevice()->abandonConnect();
-    if (m_windowClosing)
+    if (appObject->windowClosed())
         return StepEnd::WindowClosed;
     // Without a connect reply the parameters are an earlier device's (or none), so the
     // version can only be judged once the device has answered.
@@ -604,14 +601,15 @@ bool FormToolButton::openSerialForConnect(int port)
     delayMs(30);
     // A port the search has just let go may take a moment to open again; one that stays
     // shut (taken by another program, unplugged) must not keep the editor busy for good.
-    for (int attempt = 0; !serial->isOpen() && attempt < SERIAL_REOPEN_ATTEMPTS && !m_windowClosing; ++attempt) {
+    for (int attempt = 0; !serial->isOpen() && attempt < SERIAL_REOPEN_ATTEMPTS && !appObject->windowClosed();
+         ++attempt) {
         delayMs(50);
         serial->open();
         delayMs(80);
     }
     delayMs(10);
     delayMs(10);
-    if (!serial->isOpen() && !m_windowClosing)
+    if (!serial->isOpen() && !appObject->windowClosed())
         serial->open();
     delayMs(10);
     delayMs(10);
@@ -626,12 +624,12 @@ FormToolButton::StepEnd FormToolButton::readCodeTables(ConnectRun &run)
 
     progress.setValue(3);
     delayMs(10);
-    if (m_windowClosing)
+    if (appObject->windowClosed())
         return StepEnd::WindowClosed;
     appObject->m_replyMark = 0;
     device->readRs232CodeTable();
     delayMs(tableWaitMs);
-    if (m_windowClosing)
+    if (appObject->windowClosed())
         return StepEnd::WindowClosed;
     bool tablesOk = appObject->m_replyMark > TABLE_ARRIVED;
     if (tablesOk)
@@ -640,7 +638,7 @@ FormToolButton::StepEnd FormToolButton::readCodeTables(ConnectRun &run)
     if (tablesOk) {
         device->readIrCodeTable();
         delayMs(tableWaitMs);
-        if (m_windowClosing)
+        if (appObject->windowClosed())
             return StepEnd::WindowClosed;
         tablesOk = appObject->m_replyMark > TABLE_ARRIVED;
         if (tablesOk)
@@ -665,7 +663,7 @@ FormToolButton::StepEnd FormToolButton::readCurrentProgram(ConnectRun &run)
         progress.setValue(90);
     }
     delayMs(150);
-    if (m_windowClosing)
+    if (appObject->windowClosed())
         return StepEnd::WindowClosed;
     device->setBusyState(BUSY);
     if (appObject->m_replyMark > TABLE_ARRIVED)
@@ -695,7 +693,7 @@ FormToolButton::StepEnd FormToolButton::finishConnect(ConnectRun &run)
     run.progress.setValue(100);
     run.progress.hide();
     delayMs(30);
-    if (m_windowClosing)
+    if (appObject->windowClosed())
         return StepEnd::WindowClosed;
     if (run.versionBad && !refuseLink(run.link, run.port, true))
         return StepEnd::WindowClosed;
@@ -749,7 +747,7 @@ bool FormToolButton::dropLinkQuietly(Link link, int port)
     openTransport(link);
     delayMs(10);
     // The close has sent its own disconnect.
-    if (m_windowClosing)
+    if (appObject->windowClosed())
         return false;
     device->disconnect();
     delayMs(350);
@@ -757,7 +755,7 @@ bool FormToolButton::dropLinkQuietly(Link link, int port)
         appObject->protocolEngine()->closeSerialPort();
     setConnectStyle(false);
     otherTransportAction(link)->setEnabled(true);
-    return !m_windowClosing;
+    return !appObject->windowClosed();
 }
 
 bool FormToolButton::dropLink(Link link, int port)
@@ -772,7 +770,7 @@ bool FormToolButton::dropLink(Link link, int port)
         selectSerialPort(port);
     openTransport(link);
     delayMs(10);
-    if (m_windowClosing)
+    if (appObject->windowClosed())
         return false;
     device->disconnect();
     delayMs(link == Link::Usb ? 500 : 350);
@@ -780,7 +778,7 @@ bool FormToolButton::dropLink(Link link, int port)
         appObject->protocolEngine()->closeSerialPort();
     setConnectStyle(false);
     otherTransportAction(link)->setEnabled(true);
-    return !m_windowClosing;
+    return !appObject->windowClosed();
 }
 
 bool FormToolButton::refuseLink(Link link, int port, bool versionError)
@@ -791,7 +789,7 @@ bool FormToolButton::refuseLink(Link link, int port, bool versionError)
         selectSerialPort(port);
     openTransport(link);
     delayMs(10);
-    if (m_windowClosing)
+    if (appObject->windowClosed())
         return false;
     for (unsigned char param : {1, 2, 3})
         device->setDeviceParam(param, 0);
@@ -807,7 +805,7 @@ bool FormToolButton::refuseLink(Link link, int port, bool versionError)
     device->setOnline(0);
     setConnectStyle(false);
     otherTransportAction(link)->setEnabled(true);
-    if (m_windowClosing)
+    if (appObject->windowClosed())
         return false;
     warn(this, versionError ? kVersionError : kDataError);
     return true;

@@ -32,10 +32,6 @@ public:
 
     void setConnectStyle(bool online);
 
-    // The link is being taken down on purpose (the window closes): a transfer that fails
-    // on the way is no news to the user, and a connect procedure that waits ends at once.
-    void linkClosingOnPurpose();
-
     // Targets of the About/Help menu. Not slots: no child carries these names, so the
     // connection by object name must not look for them.
     void on_btnabout_help_clicked();
@@ -120,7 +116,4 @@ private:
     // procedure brought up is up. A procedure reports its own failures, a link taken down
     // on purpose is no loss, and one loss never stacks several boxes.
     bool m_warnOnLinkLoss = true;
-    // The window closes: the close takes the link down, and a connect procedure that
-    // comes back from a wait opens nothing again, sends nothing and tells nothing more.
-    bool m_windowClosing = false;
 };

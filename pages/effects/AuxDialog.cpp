@@ -1092,6 +1092,9 @@ void AuxDialog::serveLinkChanges()
         const unsigned char flag = static_cast<unsigned char>(link.value);
         (model->*kLinkGroups[group].send)(LINK_PARAM_ID, flag);
         delayMs(100);
+        // A window closed during the wait wants nothing more read or sent.
+        if (appObject->windowClosed())
+            return;
         if (flag == 0)
             continue;
         // Linked, the device decides the pair's values: the dialog shows its program,

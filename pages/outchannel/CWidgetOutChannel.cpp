@@ -706,6 +706,9 @@ void CWidgetOutChannel::resetPeqBands(int ch)
         word.type = 0;
         // The device takes the band commands one at a time.
         delayMs(50);
+        // A window closed during the wait wants no more bands sent.
+        if (appObject->windowClosed())
+            return;
         const auto band = static_cast<unsigned char>(b);
         if (partner >= 0) {
             m_device->setBandWordSilently(static_cast<unsigned char>(std::min(ch, partner)), band, word);
@@ -1233,7 +1236,8 @@ void CWidgetOutChannel::onTimeOut()
     if (!sendPendingLinks())
         return;
 
-    if (channelShown && !appObject->m_usbLinkLost) {
+    // A closed window shows no status: the poll would only keep the closing link busy.
+    if (channelShown && !appObject->m_usbLinkLost && !appObject->windowClosed()) {
         if (++statusPollCount > STATUS_POLL_AFTER) {
             statusPollCount = 0;
             m_device->readStatus();
@@ -1458,6 +1462,9 @@ bool CWidgetOutChannel::sendPendingLinks()
             return false;
         m_device->sendCenterParam(AUX_LINK_PARAM, surroundLinkValue);
         delayMs(100);
+        // A window closed during the wait wants nothing more read or sent.
+        if (appObject->windowClosed())
+            return false;
         if (surroundLinkValue != 0)
             readBackLinkedProgram(linkProgress, this);
     }
@@ -1467,6 +1474,8 @@ bool CWidgetOutChannel::sendPendingLinks()
             return false;
         m_device->sendMicParam(MIC_LINK_PARAM, micLinkValue);
         delayMs(100);
+        if (appObject->windowClosed())
+            return false;
         if (micLinkValue != 0)
             readBackLinkedProgram(linkProgress, this);
     }

@@ -345,8 +345,9 @@ bool FormProg::readProgramFromDevice(int program, bool reportFailure)
         program = FIRST_STORED_PROGRAM;
     const auto number = static_cast<unsigned char>(program);
     IDEVICE *device = appObject->m_device;
-    // Offline nothing is requested, so nothing can arrive and nothing failed.
-    if (device->isOnline() < 1)
+    // Offline nothing is requested, so nothing can arrive and nothing failed; a closed
+    // window wants nothing more read.
+    if (device->isOnline() < 1 || appObject->windowClosed())
         return false;
 
     device->setBusyState(BUSY);
@@ -364,8 +365,8 @@ bool FormProg::readProgramFromDevice(int program, bool reportFailure)
             qDebug().noquote() << "read time" << cycle;
             break;
         }
-        // A lost link brings no more pages.
-        if (device->isOnline() < 1)
+        // A lost link brings no more pages; a closed window wants none.
+        if (device->isOnline() < 1 || appObject->windowClosed())
             break;
     }
     const bool complete = isProgramComplete(number);
@@ -390,6 +391,8 @@ bool FormProg::writeProgramToDevice(const ProgramImage &image, unsigned char pro
         return false;
     IDEVICE *device = appObject->m_device;
     for (int page = 0; page < PROGRAM_PAGE_COUNT; ++page) {
+        if (appObject->windowClosed())
+            return false;
         pageWriteAck = 0;
         device->writeProgramPage(program, static_cast<unsigned char>(page), image.data() + page * PROGRAM_PAGE_SIZE);
         bool acknowledged = false;
@@ -399,7 +402,7 @@ bool FormProg::writeProgramToDevice(const ProgramImage &image, unsigned char pro
                 acknowledged = true;
                 break;
             }
-            if (pageWriteAck == PAGE_REFUSED || device->isOnline() < 1)
+            if (pageWriteAck == PAGE_REFUSED || device->isOnline() < 1 || appObject->windowClosed())
                 break;
         }
         if (!acknowledged)
@@ -420,6 +423,8 @@ void FormProg::refreshProgramList()
         progress->setValue(3 * program);
         device->readProgramName(static_cast<unsigned char>(program));
         delayMs(LIST_NAME_MS);
+        if (appObject->windowClosed())
+            break;
         selectListRow(program - 1);
     }
     progress->setValue(100);
@@ -441,6 +446,8 @@ bool FormProg::askToDelete(const char *english, const char *chinese)
 
 void FormProg::warnDataError()
 {
+    if (appObject->windowClosed())
+        return;
     const bool chinese = appObject->m_device->isChineseUi();
     QMessageBox::warning(this, uiText(chinese, "Error", "错误"), uiText(chinese, "Data is error.", "读取参数出错."),
                          QMessageBox::Ok);
@@ -448,6 +455,8 @@ void FormProg::warnDataError()
 
 void FormProg::warnOffline()
 {
+    if (appObject->windowClosed())
+        return;
     const bool chinese = appObject->m_device->isChineseUi();
     QMessageBox::warning(this, uiText(chinese, "Save", "保存"), notConnectedText(chinese), QMessageBox::Ok);
 }
@@ -473,7 +482,7 @@ void FormProg::on_btn_save_clicked()
     dialog.setText(programNames[program]);
     dialog.retranslate(chineseUi);
     dialog.exec();
-    if (dialog.resultCode == DialogInputStr::RESULT_OK) {
+    if (dialog.resultCode == DialogInputStr::RESULT_OK && !appObject->windowClosed()) {
         const std::optional<QByteArray> name = deviceProgramName(dialog.enteredText);
         if (device->isOnline() < 1) {
             // The link went while the name was typed.
@@ -490,8 +499,10 @@ void FormProg::on_btn_save_clicked()
         } else {
             device->saveProgram(static_cast<unsigned char>(program), name->constData());
             delayMs(SAVE_SETTLE_MS);
-            device->readProgramName(static_cast<unsigned char>(program));
-            delayMs(NAME_READ_MS);
+            if (!appObject->windowClosed()) {
+                device->readProgramName(static_cast<unsigned char>(program));
+                delayMs(NAME_READ_MS);
+            }
         }
     }
     procedureRunning = false;
@@ -521,7 +532,8 @@ void FormProg::on_btn_reload_clicked()
     // would keep showing the program before.
     const bool read = readProgramFromDevice(program);
     progress->setValue(75);
-    if (read && recallLoaded) {
+    // A window closed during the read does not switch the device.
+    if (read && recallLoaded && !appObject->windowClosed()) {
         device->recallProgram(static_cast<unsigned char>(program));
         delayMs(RECALL_SETTLE_MS);
     }
@@ -543,7 +555,7 @@ void FormProg::on_btn_deleta_a_clicked()
         return;
     procedureRunning = true;
     const int program = selectedProgram();
-    if (askToDelete("Do you Delete this program?", "你想删除程式?")) {
+    if (askToDelete("Do you Delete this program?", "你想删除程式?") && !appObject->windowClosed()) {
         device->deleteProgram(static_cast<unsigned char>(program));
         device->readProgramName(static_cast<unsigned char>(program));
     }
@@ -556,7 +568,7 @@ void FormProg::on_btn_delete_all_clicked()
     if (device->isOnline() < 1 || procedureRunning)
         return;
     procedureRunning = true;
-    if (askToDelete("Delete All program?", "删除全部程式?")) {
+    if (askToDelete("Delete All program?", "删除全部程式?") && !appObject->windowClosed()) {
         const bool chinese = device->isChineseUi();
         prepareProgress(uiText(chinese, "Delete All program.", "删除全部程式。"), uiText(chinese, "Delete", "删除"));
         progress->setValue(0);
@@ -565,14 +577,18 @@ void FormProg::on_btn_delete_all_clicked()
             progress->setValue(3 * program);
             device->deleteProgram(static_cast<unsigned char>(program));
             delayMs(DELETE_STEP_MS);
+            if (appObject->windowClosed())
+                break;
             device->readProgramName(static_cast<unsigned char>(program));
             selectListRow(program - 1);
             delayMs(DELETE_STEP_MS);
+            if (appObject->windowClosed())
+                break;
         }
         progress->setValue(100);
         selectListRow(0);
     }
-    if (device->isOnline() >= 1)
+    if (device->isOnline() >= 1 && !appObject->windowClosed())
         refreshProgramList();
     device->setBusyState(NOT_BUSY);
     procedureRunning = false;
@@ -630,7 +646,7 @@ void FormProg::on_btn_savefile_clicked()
         device->setBusyState(NOT_BUSY);
         if (!read)
             warnReadError();
-        else
+        else if (!appObject->windowClosed())
             saveFile(path, ProgramFile::compose(kind, contents));
     }
     procedureRunning = false;
@@ -667,7 +683,7 @@ void FormProg::on_btn_allsavefile_clicked()
         device->setBusyState(NOT_BUSY);
         if (!read)
             warnReadError();
-        else
+        else if (!appObject->windowClosed())
             saveFile(path, ProgramFile::compose(ProgramFileKind::AllData, contents));
     }
     procedureRunning = false;
@@ -756,7 +772,7 @@ QString FormProg::tableName(CodeTableKind kind, bool chinese)
 bool FormProg::writeCodeTable(int writtenEvent, const std::uint8_t *table)
 {
     IDEVICE *device = appObject->m_device;
-    if (device->isOnline() < 1)
+    if (device->isOnline() < 1 || appObject->windowClosed())
         return false;
     const bool ir = writtenEvent == EV_IR_TABLE_WRITTEN;
     TableWrites &writes = ir ? irTableWrites : rs232TableWrites;
@@ -767,7 +783,7 @@ bool FormProg::writeCodeTable(int writtenEvent, const std::uint8_t *table)
         device->setRs232CodeTable(table);
     for (int cycle = 0; cycle < WRITE_ACK_CYCLES && writes.ended == before; ++cycle) {
         delayMs(WRITE_ACK_POLL_MS);
-        if (device->isOnline() < 1)
+        if (device->isOnline() < 1 || appObject->windowClosed())
             break;
     }
     return writes.ended == before + 1 && writes.lastAcknowledged;
@@ -795,7 +811,7 @@ void FormProg::downloadProgramFile()
         const int program = selectedProgram();
         const auto number = static_cast<unsigned char>(program);
         // The image's used flag is not looked at: the file is one program the user chose.
-        if (!writeProgramToDevice(contents.images.first(), number) &&
+        if (!writeProgramToDevice(contents.images.first(), number) && !appObject->windowClosed() &&
             !writeProgramToDevice(contents.images.first(), number))
             notWritten << QString::number(program);
         progress->setValue(30);
@@ -810,13 +826,15 @@ void FormProg::downloadProgramFile()
 bool FormProg::readNameOf(int program)
 {
     IDEVICE *device = appObject->m_device;
+    if (appObject->windowClosed())
+        return false;
     const int before = nameReplies[program];
     device->readProgramName(static_cast<unsigned char>(program));
     for (int cycle = 0; cycle < NAME_REPLY_CYCLES; ++cycle) {
         delayMs(NAME_REPLY_POLL_MS);
         if (nameReplies[program] != before)
             return true;
-        if (device->isOnline() < 1)
+        if (device->isOnline() < 1 || appObject->windowClosed())
             return false;
     }
     return false;
@@ -855,6 +873,8 @@ QStringList FormProg::downloadPrograms(const QList<ProgramImage> &images, int pr
     IDEVICE *device = appObject->m_device;
     QStringList notWritten;
     for (int program = FIRST_STORED_PROGRAM; program <= LAST_PROGRAM && program <= images.size(); ++program) {
+        if (appObject->windowClosed())
+            break;
         const auto number = static_cast<unsigned char>(program);
         selectListRow(program - 1);
         progress->setValue(progressStep * program);
@@ -901,6 +921,8 @@ bool FormProg::saveFile(const QString &path, const QByteArray &bytes)
 
 void FormProg::warnReadError()
 {
+    if (appObject->windowClosed())
+        return;
     const bool chinese = appObject->m_device->isChineseUi();
     QMessageBox::warning(this, uiText(chinese, "Read", "读参数"), uiText(chinese, "Read error.", "读参数出错"),
                          QMessageBox::Ok);
@@ -908,7 +930,7 @@ void FormProg::warnReadError()
 
 void FormProg::warnNotWritten(const QStringList &items)
 {
-    if (items.isEmpty())
+    if (items.isEmpty() || appObject->windowClosed())
         return;
     const bool chinese = appObject->m_device->isChineseUi();
     const QString text = chinese
@@ -951,7 +973,7 @@ void FormProg::on_btn_outtext_clicked()
         const bool read = readProgramFromDevice(CURRENT_PROGRAM, false) && readTookProgram();
         if (!read)
             warnReadError();
-        else
+        else if (!appObject->windowClosed())
             saveFile(path, ParameterText::fileBytes(programImage, chinese));
     }
     procedureRunning = false;

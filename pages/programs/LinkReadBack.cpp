@@ -58,8 +58,8 @@ void readBackLinkedProgram(QProgressDialog &progress, QWidget *boxParent)
     if (!arrived || !pageFormProg->readTookProgram()) {
         // Running on to 100 % would tell the user the pages show the linked channels.
         progress.reset();
-        // A lost link has been reported already.
-        if (appObject->m_device->isOnline() >= 1)
+        // A lost link has been reported already; a closed window tells nothing.
+        if (appObject->m_device->isOnline() >= 1 && !appObject->windowClosed())
             warnReadBackFailed(boxParent);
         return;
     }

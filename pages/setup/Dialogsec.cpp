@@ -202,6 +202,9 @@ void Dialogsec::showVerdict()
 {
     const Verdict shown = verdict;
     verdict = Verdict::None;
+    // The window has closed: the upload's outcome is nobody's news.
+    if (appObject->windowClosed())
+        return;
     const bool chinese = appObject->m_device->isChineseUi();
     if (shown == Verdict::SetOk) {
         QMessageBox::information(this, QString::fromUtf8(LOGO_TITLE), QString::fromUtf8(SET_OK_TEXT), QMessageBox::Ok);
@@ -254,6 +257,12 @@ void Dialogsec::on_btnOkk_clicked()
     queueingPages = true;
     device->setBusyState(BUSY);
     delayMs(QUEUE_SETTLE_MS);
+    // A window closed during the wait wants no logo sent.
+    if (appObject->windowClosed()) {
+        queueingPages = false;
+        device->setBusyState(NOT_BUSY);
+        return;
+    }
     // The link can go during the wait; an upload begun offline would never end.
     if (!device->isOnline()) {
         queueingPages = false;

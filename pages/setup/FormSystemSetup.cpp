@@ -765,9 +765,12 @@ void FormSystemSetup::sendLockRecord(bool lock)
     // The device reports its lock state only in the connect reply: the page shows it on
     // the event of that reply (the first of the two may come inside the wait).
     delayMs(lock ? LOCK_SETTLE_MS : UNLOCK_SETTLE_MS);
-    device->connect();
-    device->connect();
-    delayMs(STATE_READ_MS);
+    // A window closed during the wait has taken the link down: the state is not read.
+    if (!appObject->windowClosed()) {
+        device->connect();
+        device->connect();
+        delayMs(STATE_READ_MS);
+    }
     device->setBusyState(NOT_BUSY);
     m_lockRunning = false;
 }

@@ -7,6 +7,7 @@
 #include "support/AppFixture.h"
 #include "support/DialogCloser.h"
 #include "support/EmulatorFixture.h"
+#include "support/TestSupport.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
@@ -58,6 +59,7 @@ private slots:
         QTRY_COMPARE(device()->isOnline(), 0);
         QTest::qWait(50);
         m_emulator.reset();
+        runEventLoopAgain();
     }
 
     void closingOnlineDisconnectsTheDevice()

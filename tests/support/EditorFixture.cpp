@@ -15,6 +15,7 @@
 #include "link/usb_com.h"
 
 #include "RecordingListener.h"
+#include "TestSupport.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -40,6 +41,7 @@ EditorFixture::EditorFixture(Transport transport, bool chinese, const QList<Emul
 
 EditorFixture::~EditorFixture()
 {
+    const bool closed = m_window->closeAsked();
     delete m_window;
     pageFormToolButton = nullptr;
     pageFormChTool = nullptr;
@@ -52,6 +54,8 @@ EditorFixture::~EditorFixture()
     // model deleted above; they must not run in the next test.
     QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
     m_emulator.reset();
+    if (closed)
+        runEventLoopAgain();
 }
 
 devsim::DeviceEmulator &EditorFixture::device()
