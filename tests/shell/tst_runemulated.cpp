@@ -10,6 +10,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace {
+// How long a person waits for a program to end once its window has closed; the start of
+// the program, before its window closes, is counted in it.
+constexpr int PROGRAM_END_BOUND_MS = 20000;
+} // namespace
+
 class RunEmulatedTest : public QObject
 {
     Q_OBJECT
@@ -36,8 +42,8 @@ private:
     // own: its instance lock meets no other test's editor.
     void start(QProcess &editor, const QStringList &arguments, const QString &faults);
     // Runs it until it ends by itself; its exit code, or below -1 when it did not start,
-    // did not end within two minutes (it is then killed) or crashed. `output` gets what it
-    // wrote.
+    // did not end within the time a person waits for a closed program (it is then killed)
+    // or crashed. `output` gets what it wrote.
     int runToEnd(const QStringList &arguments, const QString &faults, QByteArray &output);
 
     QTemporaryDir m_runtime;
@@ -168,8 +174,8 @@ int RunEmulatedTest::runToEnd(const QStringList &arguments, const QString &fault
     if (!editor.waitForStarted(10000))
         return -2;
     // A process that outlived its window would never end; one reply wait and the program's
-    // own start and teardown take seconds.
-    const bool ended = editor.waitForFinished(120000);
+    // own start and teardown take seconds, and a person gives a closed program about 20.
+    const bool ended = editor.waitForFinished(PROGRAM_END_BOUND_MS);
     output = editor.readAll();
     if (!ended) {
         qWarning().noquote() << "still running:" << output;
