@@ -14,3 +14,10 @@ inline QString notConnectedText(bool chinese)
 {
     return uiText(chinese, "The device is not connected; nothing was sent.", "设备未连接，未发送。");
 }
+
+// What a button that saves the device's data to a file answers while the device is not
+// connected.
+inline QString notConnectedNotSavedText(bool chinese)
+{
+    return uiText(chinese, "The device is not connected; nothing was saved.", "设备未连接，未保存。");
+}

@@ -269,8 +269,7 @@ void FormProg::setProgramListRow(unsigned char program, unsigned char flag, cons
 void FormProg::onTimeOut()
 {
     IDEVICE *device = appObject->m_device;
-    // "Save All Files" stays enabled: offline it says that the device is not connected.
-    QuietSetters::setEnabledIfChanged(ui->btn_allopenfile, device->isOnline() >= 1);
+    // Every button stays enabled: offline each says that the device is not connected.
     QuietSetters::setShown(ui->btn_delete_all, true);
 
     const bool stored = programFlags[selectedProgram()] != 0;
@@ -453,12 +452,19 @@ void FormProg::warnDataError()
                          QMessageBox::Ok);
 }
 
-void FormProg::warnOffline()
+bool FormProg::refusedOffline(const char *englishTitle, const char *chineseTitle, Offline what)
 {
+    // Once the window has closed nothing more runs, and nothing is told.
     if (appObject->windowClosed())
-        return;
-    const bool chinese = appObject->m_device->isChineseUi();
-    QMessageBox::warning(this, uiText(chinese, "Save", "保存"), notConnectedText(chinese), QMessageBox::Ok);
+        return true;
+    IDEVICE *device = appObject->m_device;
+    if (device->isOnline() >= 1)
+        return false;
+    const bool chinese = device->isChineseUi();
+    QMessageBox::warning(this, uiText(chinese, englishTitle, chineseTitle),
+                         what == Offline::NothingSaved ? notConnectedNotSavedText(chinese) : notConnectedText(chinese),
+                         QMessageBox::Ok);
+    return true;
 }
 
 void FormProg::on_btnclose_clicked()
@@ -469,12 +475,8 @@ void FormProg::on_btnclose_clicked()
 void FormProg::on_btn_save_clicked()
 {
     IDEVICE *device = appObject->m_device;
-    if (procedureRunning)
+    if (procedureRunning || refusedOffline("Save", "保存"))
         return;
-    if (device->isOnline() < 1) {
-        warnOffline();
-        return;
-    }
     procedureRunning = true;
     const int program = selectedProgram();
 
@@ -482,12 +484,10 @@ void FormProg::on_btn_save_clicked()
     dialog.setText(programNames[program]);
     dialog.retranslate(chineseUi);
     dialog.exec();
-    if (dialog.resultCode == DialogInputStr::RESULT_OK && !appObject->windowClosed()) {
+    // The link may have gone, or the window closed, while the name was typed.
+    if (dialog.resultCode == DialogInputStr::RESULT_OK && !refusedOffline("Save", "保存")) {
         const std::optional<QByteArray> name = deviceProgramName(dialog.enteredText);
-        if (device->isOnline() < 1) {
-            // The link went while the name was typed.
-            warnOffline();
-        } else if (!name) {
+        if (!name) {
             const bool chinese = device->isChineseUi();
             QMessageBox::warning(
                 this, uiText(chinese, "Save", "保存"),
@@ -511,7 +511,7 @@ void FormProg::on_btn_save_clicked()
 void FormProg::on_btn_reload_clicked()
 {
     IDEVICE *device = appObject->m_device;
-    if (device->isOnline() < 1 || procedureRunning)
+    if (procedureRunning || refusedOffline("Recall", "调用"))
         return;
     procedureRunning = true;
     const int program = selectedProgram();
@@ -551,7 +551,7 @@ void FormProg::on_btn_reload_clicked()
 void FormProg::on_btn_deleta_a_clicked()
 {
     IDEVICE *device = appObject->m_device;
-    if (device->isOnline() < 1 || procedureRunning)
+    if (procedureRunning || refusedOffline("Delete", "删除"))
         return;
     procedureRunning = true;
     const int program = selectedProgram();
@@ -565,7 +565,7 @@ void FormProg::on_btn_deleta_a_clicked()
 void FormProg::on_btn_delete_all_clicked()
 {
     IDEVICE *device = appObject->m_device;
-    if (device->isOnline() < 1 || procedureRunning)
+    if (procedureRunning || refusedOffline("Delete", "删除"))
         return;
     procedureRunning = true;
     if (askToDelete("Delete All program?", "删除全部程式?") && !appObject->windowClosed()) {
@@ -596,7 +596,7 @@ void FormProg::on_btn_delete_all_clicked()
 
 void FormProg::on_btn_ref_clicked()
 {
-    if (appObject->m_device->isOnline() < 1 || procedureRunning)
+    if (procedureRunning || refusedOffline("Refresh", "刷新"))
         return;
     procedureRunning = true;
     refreshProgramList();
@@ -609,7 +609,7 @@ void FormProg::on_btn_openfile_clicked(bool)
 
 void FormProg::on_btn_openfile_clicked()
 {
-    if (appObject->m_device->isOnline() < 1 || procedureRunning)
+    if (procedureRunning || refusedOffline("Download", "下载"))
         return;
     procedureRunning = true;
     downloadProgramFile();
@@ -619,7 +619,7 @@ void FormProg::on_btn_openfile_clicked()
 void FormProg::on_btn_savefile_clicked()
 {
     IDEVICE *device = appObject->m_device;
-    if (device->isOnline() < 1 || procedureRunning)
+    if (procedureRunning || refusedOffline("Save", "保存", Offline::NothingSaved))
         return;
     procedureRunning = true;
     const bool chinese = device->isChineseUi();
@@ -658,12 +658,8 @@ void FormProg::on_btn_allsavefile_clicked()
     FormSystemSetup *setup = pageFormSystemSetup;
     // Without the system setup page there are no tables to save: a file with zeros in
     // their place would overwrite the device's tables when downloaded.
-    if (procedureRunning || !setup)
+    if (procedureRunning || !setup || refusedOffline("Save", "保存", Offline::NothingSaved))
         return;
-    if (device->isOnline() < 1) {
-        warnOffline();
-        return;
-    }
     procedureRunning = true;
     const bool chinese = device->isChineseUi();
     const QString path =
@@ -691,7 +687,7 @@ void FormProg::on_btn_allsavefile_clicked()
 
 void FormProg::on_btn_allopenfile_clicked()
 {
-    if (appObject->m_device->isOnline() < 1 || procedureRunning || !pageFormSystemSetup)
+    if (procedureRunning || !pageFormSystemSetup || refusedOffline("Download", "下载"))
         return;
     procedureRunning = true;
     downloadAllDataFile();

@@ -105,7 +105,10 @@ private:
     void prepareProgress(const QString &label, const QString &title);
     bool askToDelete(const char *english, const char *chinese);
     void warnDataError();
-    void warnOffline();
+    // True, after telling the user under the action's title that the device is not
+    // connected, when it is not: every button of the page says why it cannot run.
+    enum class Offline { NothingSent, NothingSaved };
+    bool refusedOffline(const char *englishTitle, const char *chineseTitle, Offline what = Offline::NothingSent);
     void warnReadError();
     void warnNotWritten(const QStringList &items);
 

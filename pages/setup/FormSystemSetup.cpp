@@ -734,8 +734,14 @@ std::array<unsigned char, 4> FormSystemSetup::chosenOptions() const
 void FormSystemSetup::sendLockRecord(bool lock)
 {
     IDEVICE *device = appObject->m_device;
-    if (device->isOnline() < 1 || m_lockRunning)
+    if (m_lockRunning)
         return;
+    if (device->isOnline() < 1) {
+        const bool chinese = inChinese();
+        QMessageBox::warning(this, lock ? uiText(chinese, "lock", "加锁") : uiText(chinese, "Unlock", "解锁"),
+                             notConnectedText(chinese), QMessageBox::Ok);
+        return;
+    }
     std::array<unsigned char, LOCK_RECORD_SIZE> record{};
     if (lock) {
         const std::array<unsigned char, 4> masks = chosenOptions();

@@ -78,9 +78,8 @@ private slots:
     void texts();
     void panelLockCoversTheButtons();
     void closeButtonHidesThePage();
-    void listButtonsDoNothingOffline();
-    void savesSayTheDeviceIsNotConnected_data();
-    void savesSayTheDeviceIsNotConnected();
+    void offlineButtonsSayTheDeviceIsNotConnected_data();
+    void offlineButtonsSayTheDeviceIsNotConnected();
     void saveSaysSoWhenTheLinkGoesWhileANameIsTyped();
 
     void nameDialogTexts();
@@ -241,8 +240,8 @@ void ProgramPageTest::tickFollowsTheLink()
     QVERIFY(child<QPushButton>("btn_allopenfile")->isEnabled());
     m_editor->localModel()->setOnline(0);
     m_editor->model()->notifyTimeOut();
-    QVERIFY(!child<QPushButton>("btn_allopenfile")->isEnabled());
-    // Offline it says so when pressed.
+    // Offline they say so when pressed.
+    QVERIFY(child<QPushButton>("btn_allopenfile")->isEnabled());
     QVERIFY(child<QPushButton>("btn_allsavefile")->isEnabled());
     QVERIFY(child<QPushButton>("btn_save")->isEnabled());
 }
@@ -312,33 +311,32 @@ void ProgramPageTest::closeButtonHidesThePage()
     QVERIFY(page()->isHidden());
 }
 
-void ProgramPageTest::listButtonsDoNothingOffline()
-{
-    receiveNameRecord(1, 1, "KTV");
-    DialogCloser closer;
-    for (const char *button : {"btn_ref", "btn_reload", "btn_deleta_a", "btn_delete_all"})
-        child<QPushButton>(button)->click();
-    QTest::qWait(100);
-    QCOMPARE(closer.count(), 0);
-    QCOMPARE(m_editor->model()->busyState(), 0);
-    QVERIFY(!page()->readProgramFromDevice(0));
-    QVERIFY(!page()->writeProgramToDevice(ProgramImage{}, 1));
-}
-
-void ProgramPageTest::savesSayTheDeviceIsNotConnected_data()
+// Offline every button of the page says at once why it cannot run, without asking for a
+// name or a file first, and sends nothing.
+void ProgramPageTest::offlineButtonsSayTheDeviceIsNotConnected_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<bool>("chinese");
     QTest::addColumn<QString>("box");
-    const QString english = QStringLiteral("Save|The device is not connected; nothing was sent.");
-    const QString chinese = QString::fromUtf8("保存|设备未连接，未发送。");
-    QTest::newRow("Save") << "btn_save" << false << english;
-    QTest::newRow("Save All Files") << "btn_allsavefile" << false << english;
-    QTest::newRow("存储程式") << "btn_save" << true << chinese;
-    QTest::newRow("另存所有文件") << "btn_allsavefile" << true << chinese;
+    const QString notSent = QStringLiteral("The device is not connected; nothing was sent.");
+    const QString notSaved = QStringLiteral("The device is not connected; nothing was saved.");
+    QTest::newRow("Save") << "btn_save" << false << "Save|" + notSent;
+    QTest::newRow("Refresh") << "btn_ref" << false << "Refresh|" + notSent;
+    QTest::newRow("Recall") << "btn_reload" << false << "Recall|" + notSent;
+    QTest::newRow("Download") << "btn_openfile" << false << "Download|" + notSent;
+    QTest::newRow("Download All") << "btn_allopenfile" << false << "Download|" + notSent;
+    QTest::newRow("Save File") << "btn_savefile" << false << "Save|" + notSaved;
+    QTest::newRow("Save All Files") << "btn_allsavefile" << false << "Save|" + notSaved;
+    QTest::newRow("Delete a Scene") << "btn_deleta_a" << false << "Delete|" + notSent;
+    QTest::newRow("Delete All") << "btn_delete_all" << false << "Delete|" + notSent;
+    QTest::newRow("存储程式") << "btn_save" << true << QString::fromUtf8("保存|设备未连接，未发送。");
+    QTest::newRow("刷新") << "btn_ref" << true << QString::fromUtf8("刷新|设备未连接，未发送。");
+    QTest::newRow("下载所有程式") << "btn_allopenfile" << true << QString::fromUtf8("下载|设备未连接，未发送。");
+    QTest::newRow("另存所有文件") << "btn_allsavefile" << true << QString::fromUtf8("保存|设备未连接，未保存。");
+    QTest::newRow("删除所有") << "btn_delete_all" << true << QString::fromUtf8("删除|设备未连接，未发送。");
 }
 
-void ProgramPageTest::savesSayTheDeviceIsNotConnected()
+void ProgramPageTest::offlineButtonsSayTheDeviceIsNotConnected()
 {
     QFETCH(QString, button);
     QFETCH(bool, chinese);
@@ -347,14 +345,17 @@ void ProgramPageTest::savesSayTheDeviceIsNotConnected()
     m_editor->model()->setChineseUi(chinese);
     m_editor->model()->notifyTimeOut();
     DialogCloser closer;
-    child<QPushButton>(button.toLatin1().constData())->click();
-    // Told at once, without asking for a name or a file first.
+    auto *pressed = child<QPushButton>(button.toLatin1().constData());
+    QVERIFY(pressed->isEnabled());
+    pressed->click();
     QCOMPARE(closer.count(), 1);
     const DialogCloser::Seen seen = closer.seen().first();
     QCOMPARE(seen.className, QStringLiteral("QMessageBox"));
     QCOMPARE(seen.title + QLatin1Char('|') + seen.text, box);
     QCOMPARE(m_editor->model()->busyState(), 0);
     QCOMPARE(m_editor->device().receivedCount(), 0);
+    QVERIFY(!page()->readProgramFromDevice(0));
+    QVERIFY(!page()->writeProgramToDevice(ProgramImage{}, 1));
 }
 
 void ProgramPageTest::saveSaysSoWhenTheLinkGoesWhileANameIsTyped()

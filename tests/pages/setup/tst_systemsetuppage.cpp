@@ -217,7 +217,8 @@ private slots:
     void lockRecords();
     void lockWithoutOptionsSendsNothing_data();
     void lockWithoutOptionsSendsNothing();
-    void lockOfflineDoesNothing();
+    void lockOfflineSaysWhy_data();
+    void lockOfflineSaysWhy();
     void secondLockWhileOneRunsIsIgnored();
     void connectReplyShowsTheLockState_data();
     void connectReplyShowsTheLockState();
@@ -730,13 +731,27 @@ void SystemSetupPageTest::lockWithoutOptionsSendsNothing()
     QCOMPARE(m_editor->model()->busyState(), 0);
 }
 
-void SystemSetupPageTest::lockOfflineDoesNothing()
+void SystemSetupPageTest::lockOfflineSaysWhy_data()
 {
+    QTest::addColumn<bool>("chinese");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::newRow("English") << false
+                             << QStringList{"lock|The device is not connected; nothing was sent.",
+                                            "Unlock|The device is not connected; nothing was sent."};
+    QTest::newRow("Chinese") << true << QStringList{QString::fromUtf8("加锁|设备未连接，未发送。"),
+                                                    QString::fromUtf8("解锁|设备未连接，未发送。")};
+}
+
+void SystemSetupPageTest::lockOfflineSaysWhy()
+{
+    QFETCH(bool, chinese);
+    QFETCH(QStringList, boxes);
+    m_editor->model()->setChineseUi(chinese);
     checkBox("checkBox_micvol")->click();
     button("btn_lock")->click();
     button("btn_unlock")->click();
     QTest::qWait(100);
-    QCOMPARE(m_closer->count(), 0);
+    QCOMPARE(boxTexts(m_closer->seen()), boxes);
     QCOMPARE(device().receivedCount(), 0);
     QCOMPARE(m_editor->model()->busyState(), 0);
 }
