@@ -93,6 +93,11 @@ QString plainDialogStyleSheet()
                     palette.color(QPalette::Disabled, QPalette::ButtonText).name(), font.family(), size);
 }
 
+QString disabledButtonRule(const QString &selector)
+{
+    return selector + QStringLiteral(":disabled{color: rgb(112, 115, 124);}");
+}
+
 void applySkin(QWidget *window)
 {
     const QString sheet = skinStyleSheet();

@@ -15,6 +15,12 @@ QString skinStyleSheet();
 // for everything a style sheet above the dialog may set.
 QString plainDialogStyleSheet();
 
+// The rule that greys the text of the disabled buttons `selector` names, in the skin's grey
+// for disabled buttons. A style sheet on a button itself outweighs the skin whatever the
+// selectors, so a sheet the program builds that gives a button's text a colour carries this
+// rule after its own (the forms write the same grey out: rgb(112, 115, 124)).
+QString disabledButtonRule(const QString &selector);
+
 // The editor's look as start-up gives it: the skin on the main window, so that every page
 // and every dialog of the program's own that a page opens inherits it. Start-up hands it to
 // the main window before the pages are built (CMainWindow's constructor), so that each

@@ -2,6 +2,7 @@
 
 #include "app/CNOVARIK.h"
 #include "app/DelayMs.h"
+#include "app/Skin.h"
 #include "controls/QuietSetters.h"
 #include "device/IDEVICE.h"
 #include "device/PageEvents.h"
@@ -28,8 +29,12 @@ constexpr unsigned char MAX_PENDING_SENDS = 2;
 
 const QString kBoxLit = QStringLiteral("background-image: url(:/wy/Wy/groupBox.png);");
 const QString kBoxLitSingle = QStringLiteral("background-image: url(:/wy/Wy/groupBox2.png);");
-const QString kPairButtonLit = QStringLiteral("background-color: rgb(162, 162, 162);\ncolor: rgb(255, 255,255);");
-const QString kPairButtonDim = QStringLiteral("background-color: rgb(162, 162, 162);\ncolor: rgb(80, 80,80);");
+const QString kPairButtonLit =
+    QStringLiteral("QPushButton{background-color: rgb(162, 162, 162); color: rgb(255, 255,255);}\n") +
+    disabledButtonRule(QStringLiteral("QPushButton"));
+const QString kPairButtonDim =
+    QStringLiteral("QPushButton{background-color: rgb(162, 162, 162); color: rgb(80, 80,80);}\n") +
+    disabledButtonRule(QStringLiteral("QPushButton"));
 
 bool isPairChannel(int ch)
 {
@@ -43,7 +48,8 @@ QString skinStyle(const QString &button, const QString &picture)
         QStringLiteral("QPushButton#%1%2{background:url(:/wy/Wy/%3_%4.png); border:none;color:black; outline:none;}");
     return rule.arg(button, QString(), picture, QStringLiteral("1")) + QLatin1Char('\n') +
            rule.arg(button, QStringLiteral(":hover"), picture, QStringLiteral("2")) + QLatin1Char('\n') +
-           rule.arg(button, QStringLiteral(":checked"), picture, QStringLiteral("3"));
+           rule.arg(button, QStringLiteral(":checked"), picture, QStringLiteral("3")) + QLatin1Char('\n') +
+           disabledButtonRule(QStringLiteral("QPushButton#") + button);
 }
 
 // What event 463 with a page type lights up. Null members: nothing of that kind.

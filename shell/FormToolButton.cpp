@@ -4,6 +4,7 @@
 #include "app/CNOVARIK.h"
 #include "app/DelayMs.h"
 #include "app/PagePointers.h"
+#include "app/Skin.h"
 #include "app/ToolkitLanguage.h"
 #include "controls/QuietSetters.h"
 #include "device/IDEVICE.h"
@@ -68,7 +69,8 @@ QString connectStyleSheet(bool online)
         QStringLiteral("QPushButton#btnConnect%1{background:url(:/wy/Wy/%2%3.png); border:none; color:black;}");
     return rule.arg(QString(), picture, QStringLiteral("1")) + QLatin1Char('\n') +
            rule.arg(QStringLiteral(":hover"), picture, QStringLiteral("2")) + QLatin1Char('\n') +
-           rule.arg(QStringLiteral(":pressed"), picture, QStringLiteral("3"));
+           rule.arg(QStringLiteral(":pressed"), picture, QStringLiteral("3")) + QLatin1Char('\n') +
+           disabledButtonRule(QStringLiteral("QPushButton#btnConnect"));
 }
 
 // A window that shows how far a long procedure got; the connect procedures set theirs

@@ -21,8 +21,10 @@ namespace {
 
 const QString kBoxLit = QStringLiteral("background-image: url(:/wy/Wy/groupBox.png);");
 const QString kBoxLitSingle = QStringLiteral("background-image: url(:/wy/Wy/groupBox2.png);");
-const QString kPairLit = QStringLiteral("background-color: rgb(162, 162, 162);\ncolor: rgb(255, 255,255);");
-const QString kPairDim = QStringLiteral("background-color: rgb(162, 162, 162);\ncolor: rgb(80, 80,80);");
+const QString kPairLit = QStringLiteral("QPushButton{background-color: rgb(162, 162, 162); color: rgb(255, 255,255);}\n"
+                                        "QPushButton:disabled{color: rgb(112, 115, 124);}");
+const QString kPairDim = QStringLiteral("QPushButton{background-color: rgb(162, 162, 162); color: rgb(80, 80,80);}\n"
+                                        "QPushButton:disabled{color: rgb(112, 115, 124);}");
 
 const QStringList kPairButtons = {"Button_MIC_A",  "Button_MIC_B",  "Button_MUS_L",  "Button_MUS_R",
                                   "Button_MAIN_L", "Button_MAIN_R", "Button_SURR_L", "Button_SURR_R"};
