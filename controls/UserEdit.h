@@ -17,7 +17,13 @@ bool isUserEdit(const QWidget *control);
 // Every spin box under `page` reports a typed value once, when editing ends (Return, Tab,
 // a click elsewhere), not at every keystroke: a half-typed number ("-3" on the way to
 // "-30") must not reach the device. Its report on leaving counts as the user's edit.
+// A press of the mouse anywhere in the program outside the box being edited ends its edit
+// before the press acts, also on captions, frames and a page's ground, which take no focus.
 // Pages call this once their form is built.
 void watchSpinBoxes(QWidget *page);
+
+// Ends the edit of the spin box that has the keyboard focus, as its leaving does: the text
+// typed into it is taken in as the user's edit. Does nothing when no box has the focus.
+void endOpenEdit();
 
 } // namespace UserEdit
