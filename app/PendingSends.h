@@ -9,6 +9,10 @@ namespace PendingSends {
 
 constexpr unsigned char MOST = 2;
 
+// The slowest pages (the output channel page's band gains, the effects dialog) send on
+// every third tick pass only: this many passes in a row send what every page has pending.
+constexpr int PASSES_TO_SEND_ALL = 3;
+
 inline void raise(unsigned char &counter)
 {
     // More than two sends would repeat the same latest value.

@@ -2,6 +2,7 @@
 
 #include "app/CNOVARIK.h"
 #include "app/DelayMs.h"
+#include "app/TakeInOpenEdit.h"
 #include "controls/CWidgetGraph.h"
 #include "device/IDEVICE.h"
 #include "device/PageEvents.h"
@@ -163,6 +164,7 @@ void CMainWindow::relayout()
 
 void CMainWindow::closeEvent(QCloseEvent *event)
 {
+    takeInOpenEdit();
     IDEVICE *device = appObject->m_device;
     m_closeAsked = true;
     // A procedure whose wait this close interrupts ends where it stands once it is back.

@@ -2,6 +2,7 @@
 
 #include "app/CNOVARIK.h"
 #include "app/DelayMs.h"
+#include "app/TakeInOpenEdit.h"
 #include "device/IDEVICE.h"
 #include "device/PageEvents.h"
 #include "link/IPROTOCOL.h"
@@ -313,6 +314,7 @@ void CWidgetDevice::keyReleaseEvent(QKeyEvent *)
 
 void CWidgetDevice::offline_click()
 {
+    takeInOpenEdit();
     IDEVICE *device = appObject->m_device;
     if (device->isOnline() > 0) {
         if (!appObject->m_usb->isOpen())

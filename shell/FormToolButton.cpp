@@ -5,6 +5,7 @@
 #include "app/DelayMs.h"
 #include "app/PagePointers.h"
 #include "app/Skin.h"
+#include "app/TakeInOpenEdit.h"
 #include "app/ToolkitLanguage.h"
 #include "controls/QuietSetters.h"
 #include "device/IDEVICE.h"
@@ -217,6 +218,7 @@ void FormToolButton::setConnectStyle(bool online)
 
 void FormToolButton::on_btnlanguage_clicked()
 {
+    takeInOpenEdit();
     IDEVICE *device = appObject->m_device;
     const bool chinese = !device->isChineseUi();
     device->setChineseUi(chinese);
@@ -376,6 +378,7 @@ void FormToolButton::on_btnConnect_clicked(bool)
 
 void FormToolButton::opendevice6_gui()
 {
+    takeInOpenEdit();
     appObject->m_protocol->setLinkMode(LINK_USB);
     connectUsb();
     AppSettings::writeConnectMode(1);
@@ -383,6 +386,7 @@ void FormToolButton::opendevice6_gui()
 
 void FormToolButton::opendevice3_gui()
 {
+    takeInOpenEdit();
     appObject->m_protocol->setLinkMode(LINK_SERIAL);
     connectSerial();
     AppSettings::writeConnectMode(0);

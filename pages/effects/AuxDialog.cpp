@@ -2,6 +2,7 @@
 
 #include "app/CNOVARIK.h"
 #include "app/DelayMs.h"
+#include "app/PendingSends.h"
 #include "controls/UserEdit.h"
 #include "device/DisplayUnits.h"
 #include "device/IDEVICE.h"
@@ -27,6 +28,8 @@ IDEVICE *device()
 constexpr int NO_BYTE = -1;
 constexpr int TICK_WRAP = 10000;
 constexpr int SEND_EVERY = 3;
+// Taking in an open edit runs that many passes to send what is pending.
+static_assert(SEND_EVERY <= PendingSends::PASSES_TO_SEND_ALL);
 constexpr int REVERB_TAB = 1;
 constexpr int ECHO_MODE_DUAL = 2;
 constexpr int ECHO_BLOCK_TAG = 21;

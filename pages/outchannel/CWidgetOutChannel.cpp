@@ -4,6 +4,7 @@
 #include "app/CNOVARIK.h"
 #include "app/DelayMs.h"
 #include "app/PagePointers.h"
+#include "app/PendingSends.h"
 #include "app/UiText.h"
 #include "controls/QuietSetters.h"
 #include "controls/UserEdit.h"
@@ -28,6 +29,8 @@ namespace {
 constexpr int GAIN_ZERO_DB = 240;
 constexpr int MAX_PENDING = 2;
 constexpr int GAIN_SEND_EVERY = 3;
+// Taking in an open edit runs that many passes to send what is pending.
+static_assert(GAIN_SEND_EVERY <= PendingSends::PASSES_TO_SEND_ALL);
 constexpr int TICK_WRAP = 10000;
 constexpr int STATUS_POLL_AFTER = 10;
 constexpr int FLAT_HPF_BELOW = 35;     // the HPF shows "Flat" at 34 and below

@@ -5,6 +5,7 @@
 #include "app/DelayMs.h"
 #include "app/FileDialogs.h"
 #include "app/PagePointers.h"
+#include "app/TakeInOpenEdit.h"
 #include "app/UiText.h"
 #include "controls/QuietSetters.h"
 #include "device/AtomicFile.h"
@@ -510,6 +511,7 @@ void FormProg::on_btn_save_clicked()
 
 void FormProg::on_btn_reload_clicked()
 {
+    takeInOpenEdit();
     IDEVICE *device = appObject->m_device;
     if (procedureRunning || refusedOffline("Recall", "调用"))
         return;

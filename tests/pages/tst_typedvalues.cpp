@@ -1,9 +1,11 @@
 // Every spin box of every page and of the effects dialog, driven from the keyboard as a
-// user does (focus, type, then Return, Tab or a click on another control), against the
-// device emulator: the typed value reaches the program image and the device exactly once,
-// with the commands, on the tick pass, that the same value set with the box focused gives,
-// and the box then shows what was stored. Values the program shows (a load, a reload, a language change)
-// never reach the device.
+// user does (focus, type, then Return, Tab, a click on another control, a click on a
+// caption, which takes no focus, or the power button), against the device emulator: the
+// typed value reaches the program image and the device exactly once, with the commands, on
+// the tick pass, that the same value set with the box focused gives, and the box then
+// shows what was stored. Ended by the power button, the value reaches the device before
+// the disconnect and is still there when the link is up again. Values the program shows
+// (a load, a reload, a language change) never reach the device.
 #include "app/CNOVARIK.h"
 #include "device/DeviceTypes.h"
 #include "device/IDEVICE.h"
@@ -16,11 +18,13 @@
 
 #include <QApplication>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QtTest>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -28,6 +32,7 @@
 namespace {
 
 constexpr int CODE_PING = 1;
+constexpr int CODE_DISCONNECT = 3;
 constexpr int CODE_READ_STATUS = 160;
 // Commands that carry a value to the device; the others only ask for something.
 const std::set<int> kValueCodes = {16, 32, 33, 34, 48, 49, 50,  51,  52,  64,  65,
@@ -40,7 +45,7 @@ constexpr int PASSES = 9;
 constexpr int SETUP_DEVICE = 0;
 constexpr int PAGE_TYPE_DELAY_COMPRESSOR = 13;
 
-enum class Ending { Return, Tab, Click };
+enum class Ending { Return, Tab, Click, Caption, PowerButton };
 
 // What the user sees: one page type of the page host, a setup page, or a tab of the
 // effects dialog.
@@ -215,7 +220,16 @@ struct Outcome
     QStringList sends;
     ProgramImage image{};
     QString shown;
+    QByteArray deviceProgram; // the device's current program
+    // After the power button: what reached the device too late, after its disconnect or
+    // once the link was up again.
+    QStringList late;
 };
+
+QString commandText(const devsim::ReceivedCommand &command)
+{
+    return QString::fromLatin1((QByteArray(1, char(command.code)) + command.payload).toHex(' '));
+}
 
 } // namespace
 
@@ -247,6 +261,10 @@ private:
     // Runs the batch of tick passes and returns what reached the device since the edit.
     QStringList passes();
     Outcome outcome(QAbstractSpinBox *box);
+    // After the power button: what reached the device before its disconnect, then, the link
+    // up again, the device's program and what the passes send from there on.
+    Outcome reconnected(QAbstractSpinBox *box);
+    QLabel *captionNear(QAbstractSpinBox *box) const;
     void setFocusedValue(QAbstractSpinBox *box, const QString &text);
     void end(QAbstractSpinBox *box, Ending ending, int view);
 
@@ -345,8 +363,7 @@ QStringList tst_TypedValues::passes()
             const devsim::ReceivedCommand &command = received.at(i);
             if (command.code == CODE_PING || command.code == CODE_READ_STATUS)
                 continue;
-            sends.append(QStringLiteral("pass %1: ").arg(pass) +
-                         QString::fromLatin1((QByteArray(1, char(command.code)) + command.payload).toHex(' ')));
+            sends.append(QStringLiteral("pass %1: ").arg(pass) + commandText(command));
         }
         seen = int(received.size());
     }
@@ -360,7 +377,63 @@ Outcome tst_TypedValues::outcome(QAbstractSpinBox *box)
     result.sends = passes();
     result.image = programImage;
     result.shown = box->text();
+    result.deviceProgram = device().currentProgram();
     return result;
+}
+
+Outcome tst_TypedValues::reconnected(QAbstractSpinBox *box)
+{
+    Outcome result;
+    bool disconnected = false;
+    for (const devsim::ReceivedCommand &command : device().receivedCommands()) {
+        if (command.code == CODE_DISCONNECT) {
+            disconnected = true;
+            continue;
+        }
+        if (command.code == CODE_PING || command.code == CODE_READ_STATUS)
+            continue;
+        if (disconnected)
+            result.late.append(QStringLiteral("after the disconnect: ") + commandText(command));
+        else
+            result.sends.append(QStringLiteral("pass 0: ") + commandText(command));
+    }
+    if (!disconnected)
+        result.late.append(QStringLiteral("no disconnect"));
+    if (!m_bench->goOnline()) {
+        result.late.append(QStringLiteral("no reconnect"));
+        return result;
+    }
+    // Before any pass: a value still pending in a page would reach the device only now.
+    result.deviceProgram = device().currentProgram();
+    for (const QString &send : passes())
+        result.late.append(QStringLiteral("after the reconnect, ") + send);
+    result.image = programImage;
+    result.shown = box->text();
+    return result;
+}
+
+// The caption nearest the box that a click reaches: a plain label of the box's window,
+// shown, under no cover, taking no focus.
+QLabel *tst_TypedValues::captionNear(QAbstractSpinBox *box) const
+{
+    QWidget *window = box->window();
+    const QPoint boxCentre = box->mapTo(window, box->rect().center());
+    QLabel *nearest = nullptr;
+    int nearestDistance = INT_MAX;
+    for (QLabel *label : window->findChildren<QLabel *>()) {
+        if (qstrcmp(label->metaObject()->className(), "QLabel") != 0 || !label->isVisible() ||
+            label->focusPolicy() != Qt::NoFocus)
+            continue;
+        const QPoint centre = label->mapTo(window, label->rect().center());
+        if (window->childAt(centre) != label)
+            continue;
+        const int distance = (centre - boxCentre).manhattanLength();
+        if (distance < nearestDistance) {
+            nearestDistance = distance;
+            nearest = label;
+        }
+    }
+    return nearest;
 }
 
 // The reference: the value set with the box focused, then the focus moved on with nothing
@@ -394,6 +467,16 @@ void tst_TypedValues::end(QAbstractSpinBox *box, Ending ending, int view)
         QTest::mouseClick(other, Qt::LeftButton, {}, QPoint(4, other->height() / 2));
         break;
     }
+    case Ending::Caption: {
+        QLabel *caption = captionNear(box);
+        QVERIFY2(caption, "no caption to click");
+        QTest::mouseClick(caption, Qt::LeftButton, {}, caption->rect().center());
+        break;
+    }
+    case Ending::PowerButton:
+        // Straight after the typing: no tick runs in between.
+        QTest::mouseClick(m_host->widget_online, Qt::LeftButton, {}, m_host->widget_online->rect().center());
+        break;
     }
     if (ending != Ending::Return)
         QVERIFY2(!box->hasFocus(), "the focus stayed in the box");
@@ -412,8 +495,10 @@ void tst_TypedValues::typedValueReachesTheDeviceOnce_data()
             const QString key = pageKey(box);
             if (!covered.insert(key).second)
                 continue;
-            for (const auto &[name, ending] : {std::pair{"Return", Ending::Return}, std::pair{"Tab", Ending::Tab},
-                                               std::pair{"click elsewhere", Ending::Click}})
+            for (const auto &[name, ending] :
+                 {std::pair{"Return", Ending::Return}, std::pair{"Tab", Ending::Tab},
+                  std::pair{"click elsewhere", Ending::Click}, std::pair{"click on a caption", Ending::Caption},
+                  std::pair{"power button", Ending::PowerButton}})
                 QTest::addRow("%s: %s, %s", kViews[view].name, qPrintable(key), name) << view << key << ending;
         }
     }
@@ -449,8 +534,9 @@ void tst_TypedValues::typedValueReachesTheDeviceOnce()
     box->selectAll();
     QTest::keyClicks(box, target);
     end(box, ending, view);
-    const Outcome typed = outcome(box);
+    const Outcome typed = ending == Ending::PowerButton ? reconnected(box) : outcome(box);
 
+    QCOMPARE(typed.late, QStringList{});
     const QStringList commands = withoutPasses(typed.sends);
     QCOMPARE(commands, withoutPasses(expected.sends));
     // Once: no command reaches the device twice.
@@ -461,6 +547,8 @@ void tst_TypedValues::typedValueReachesTheDeviceOnce()
         QVERIFY2(passOf(typed.sends.at(i)) <= passOf(expected.sends.at(i)), qPrintable(typed.sends.at(i)));
     QVERIFY2(typed.image == expected.image, "the program image differs from the focused edit's");
     QCOMPARE(typed.shown, expected.shown);
+    // What the device holds, also after a disconnect and a reconnect.
+    QVERIFY2(typed.deviceProgram == expected.deviceProgram, "the device's program differs from the focused edit's");
 }
 
 void tst_TypedValues::valuesTheProgramShowsAreNeverSent_data()
@@ -513,43 +601,72 @@ void tst_TypedValues::valuesTheProgramShowsAreNeverSent()
 
 void tst_TypedValues::measuredCasesReachTheDevice_data()
 {
+    QTest::addColumn<int>("view");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("caption"); // the caption clicked to end the edit; none: Tab
     QTest::addColumn<QString>("command"); // the one command expected, as a pattern
     QTest::addColumn<QString>("shown");
 
     // Music volume -30 dB is raw 61; band 5 at +3.0 dB is raw gain 270 (0x010E) of
     // microphone A's band 4; the detection threshold -12 dB is raw 36 (system 11).
-    QTest::newRow("music volume") << "Form3Vol.spinBox_musicvol"
+    QTest::newRow("music volume") << 0 << "Form3Vol.spinBox_musicvol"
                                   << "-30"
+                                  << ""
                                   << "^50 00 3d$"
                                   << "-30.0dB";
-    QTest::newRow("band 5 gain") << "CWidgetOutChannel.spbxOutEQGain_5"
+    QTest::newRow("band 5 gain") << 0 << "CWidgetOutChannel.spbxOutEQGain_5"
                                  << "3"
+                                 << ""
                                  << "^20 00 04 .. .. 0e 01 .. ..$"
                                  << "3.0";
-    QTest::newRow("microphone detection threshold") << "FormMikeParams.spinbox_mike_check_threshold"
+    QTest::newRow("microphone detection threshold") << 0 << "FormMikeParams.spinbox_mike_check_threshold"
                                                     << "-12"
+                                                    << ""
                                                     << "^d1 0b 24$"
                                                     << "-12.0dB";
+    // The microphone volume -3 dB is raw 55 (0x37) of microphone parameter 32. (The music
+    // page's band 3 ended on its band number is measured in the whole editor, where the
+    // main window lays the pages out as the user sees them.)
+    QTest::newRow("microphone volume, then the effect caption") << 1 << "Form3Vol.spinBox_mikevol"
+                                                                << "-3"
+                                                                << "label_3"
+                                                                << "^40 20 37$"
+                                                                << "-3.0dB";
 }
 
-// The faults as they were seen: a value ended by Tab never left the editor.
+// The faults as they were seen: a value ended by Tab never left the editor, nor one ended
+// by a click on a caption.
 void tst_TypedValues::measuredCasesReachTheDevice()
 {
+    QFETCH(int, view);
     QFETCH(QString, key);
     QFETCH(QString, typed);
+    QFETCH(QString, caption);
     QFETCH(QString, command);
     QFETCH(QString, shown);
 
-    showView(0);
-    QAbstractSpinBox *box = findBox(0, key);
+    showView(view);
+    QAbstractSpinBox *box = findBox(view, key);
     QVERIFY(box);
     passes();
     QVERIFY(focus(box));
     box->selectAll();
     QTest::keyClicks(box, typed);
-    QTest::keyClick(box, Qt::Key_Tab);
+    if (caption.isEmpty()) {
+        QTest::keyClick(box, Qt::Key_Tab);
+    } else {
+        QWidget *page = box->parentWidget();
+        while (page && !kPageClasses.contains(QString::fromLatin1(page->metaObject()->className())))
+            page = page->parentWidget();
+        QVERIFY(page);
+        auto *label = page->findChild<QLabel *>(caption);
+        QVERIFY(label);
+        QVERIFY(label->isVisible());
+        QCOMPARE(box->window()->childAt(label->mapTo(box->window(), label->rect().center())), label);
+        QTest::mouseClick(label, Qt::LeftButton, {}, label->rect().center());
+        QVERIFY(!box->hasFocus());
+    }
     const QStringList sends = withoutPasses(passes());
     QCOMPARE(sends.size(), 1);
     QVERIFY2(QRegularExpression(command).match(sends.first()).hasMatch(), qPrintable(sends.first()));

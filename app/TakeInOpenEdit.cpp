@@ -1,0 +1,14 @@
+#include "app/TakeInOpenEdit.h"
+
+#include "app/CNOVARIK.h"
+#include "app/PendingSends.h"
+#include "controls/UserEdit.h"
+#include "device/IDEVICE.h"
+
+void takeInOpenEdit()
+{
+    UserEdit::endOpenEdit();
+    // The same passes as the main window's tick runs, in the same order over the pages.
+    for (int pass = 0; pass < PendingSends::PASSES_TO_SEND_ALL; ++pass)
+        appObject->m_device->notifyTimeOut();
+}

@@ -1,0 +1,309 @@
+// A value typed into a box whose edit is still open, in the whole editor against the
+// device emulator: a press anywhere outside the box ends the edit (but not while the
+// input is blocked), and the power button, the connect menu, the language switch, a
+// recall and the window's close take it in and send it while the link is up, before
+// anything of their own reaches the device.
+#include "app/CNOVARIK.h"
+#include "device/DeviceTypes.h"
+#include "device/IDEVICE.h"
+#include "device/PageEvents.h"
+#include "pages/programs/FormProg.h"
+#include "shell/CMainWindow.h"
+#include "shell/CWidgetDevice.h"
+#include "shell/FormToolButton.h"
+#include "support/DialogCloser.h"
+#include "support/EditorFixture.h"
+
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int CODE_PING = 1;
+constexpr int CODE_DISCONNECT = 3;
+constexpr int CODE_READ_PAGE = 241;
+constexpr int CODE_RECALL = 243;
+
+// The microphone volume of the master strip at -3 dB: raw 55 of microphone parameter 32.
+const QString kMicVolumeBox = QStringLiteral("spinBox_mikevol");
+const QString kMicVolumeTyped = QStringLiteral("-3");
+const QString kMicVolumeCommand = QStringLiteral("40 20 37");
+// The master strip's "Effect" caption.
+const QString kEffectCaption = QStringLiteral("label_3");
+
+enum class Action { PowerButton, ConnectMenu, LanguageSwitch, Recall, WindowClose };
+
+QString commandText(const devsim::ReceivedCommand &command)
+{
+    return QString::fromLatin1((QByteArray(1, char(command.code)) + command.payload).toHex(' '));
+}
+
+// A stored program of the device, told from the current one by a byte the pages do not
+// show.
+QByteArray storedProgram()
+{
+    QByteArray image = devsim::DeviceEmulator::factoryImage();
+    image[0] = 1;
+    image[9] = 0x5a;
+    return image;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Action)
+
+class tst_OpenEdit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void actionTakesInTheOpenEditFirst_data();
+    void actionTakesInTheOpenEditFirst();
+    void valueEndedOnACaptionSurvivesThePowerButton();
+    void pressWhileTheInputIsBlockedEndsNoEdit();
+
+private:
+    devsim::DeviceEmulator &device() { return m_editor->device(); }
+    CWidgetDevice *host() const { return m_editor->window()->widget; }
+    template <class T> T *child(QWidget *parent, const QString &name) const
+    {
+        T *found = parent->findChild<T *>(name);
+        if (!found)
+            qFatal("no widget %s", qPrintable(name));
+        return found;
+    }
+    void showChannel(int channel);
+    // Types into the box with the focus in it, as a click into it gives; the edit stays open.
+    void typeInto(QAbstractSpinBox *box, const QString &text);
+    // What reached the device, each as "code payload" in hex, once all that the program
+    // posted until now is through.
+    QStringList receivedSoFar();
+    QStringList received();
+
+    std::unique_ptr<EditorFixture> m_editor;
+};
+
+void tst_OpenEdit::init()
+{
+    m_editor = std::make_unique<EditorFixture>(EditorFixture::Transport::Usb);
+    CMainWindow *window = m_editor->window();
+    window->show();
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+}
+
+void tst_OpenEdit::cleanup()
+{
+    m_editor.reset();
+}
+
+void tst_OpenEdit::showChannel(int channel)
+{
+    m_editor->model()->selectChannel(channel);
+    m_editor->model()->notifyRefresh(EV_SHOW_PAGE, channel, 0);
+    m_editor->model()->notifyRefresh(EV_VOLUMES_CHANGED, channel, 0);
+    QCoreApplication::processEvents();
+}
+
+void tst_OpenEdit::typeInto(QAbstractSpinBox *box, const QString &text)
+{
+    QVERIFY(box->isVisible());
+    box->setFocus(Qt::MouseFocusReason);
+    QVERIFY(box->hasFocus());
+    box->selectAll();
+    QTest::keyClicks(box, text);
+}
+
+QStringList tst_OpenEdit::receivedSoFar()
+{
+    // The link sends in order: once the ping is through, so is all that went before.
+    const int pings = device().receivedCount(CODE_PING);
+    m_editor->model()->sendPing();
+    if (!QTest::qWaitFor([&] { return device().receivedCount(CODE_PING) > pings; }, 5000))
+        return {QStringLiteral("the link stalled")};
+    return received();
+}
+
+QStringList tst_OpenEdit::received()
+{
+    QStringList commands;
+    for (const devsim::ReceivedCommand &command : device().receivedCommands())
+        commands.append(commandText(command));
+    return commands;
+}
+
+void tst_OpenEdit::actionTakesInTheOpenEditFirst_data()
+{
+    QTest::addColumn<Action>("action");
+    // The first command of the action that the typed value must come before; none: the
+    // ping posted right after the action.
+    QTest::addColumn<int>("actionCode");
+
+    QTest::newRow("power button") << Action::PowerButton << CODE_DISCONNECT;
+    QTest::newRow("connect menu, online") << Action::ConnectMenu << CODE_DISCONNECT;
+    QTest::newRow("language switch") << Action::LanguageSwitch << CODE_PING;
+    QTest::newRow("recall") << Action::Recall << CODE_READ_PAGE;
+    QTest::newRow("window close") << Action::WindowClose << CODE_DISCONNECT;
+}
+
+// The typed value reaches the device once, before anything the action sends; the ticks to
+// come would find the link down or the program replaced.
+void tst_OpenEdit::actionTakesInTheOpenEditFirst()
+{
+    QFETCH(Action, action);
+    QFETCH(int, actionCode);
+
+    DialogCloser closer;
+    QVERIFY(m_editor->goOnline());
+    showChannel(CH_MUSIC_L);
+    FormProg *programs = m_editor->programPage();
+    if (action == Action::Recall) {
+        device().setProgramImage(2, storedProgram());
+        m_editor->model()->readProgramName(2);
+        QTRY_COMPARE(programs->programFlag(2), 1);
+        child<QTableWidget>(programs, QStringLiteral("progwidget"))->setCurrentCell(1, 0);
+        // The page's tick offers the recall of a stored program also while the page is hidden.
+        QTRY_VERIFY(child<QPushButton>(programs, QStringLiteral("btn_reload"))->isVisibleTo(programs));
+    }
+    auto *box = child<QAbstractSpinBox>(host(), kMicVolumeBox);
+    typeInto(box, kMicVolumeTyped);
+    // An open edit is no value: the ticks send nothing of it.
+    QTest::qWait(400);
+    QVERIFY(!receivedSoFar().contains(kMicVolumeCommand));
+    device().clearLog();
+
+    switch (action) {
+    case Action::PowerButton:
+        QTest::mouseClick(host()->widget_online, Qt::LeftButton, {}, host()->widget_online->rect().center());
+        break;
+    case Action::ConnectMenu: {
+        QAction *usb = nullptr;
+        for (QAction *candidate : m_editor->toolBar()->findChildren<QAction *>())
+            if (candidate->text() == QStringLiteral("USB联机"))
+                usb = candidate;
+        QVERIFY(usb);
+        usb->trigger();
+        break;
+    }
+    case Action::LanguageSwitch: {
+        auto *language = child<QPushButton>(m_editor->toolBar(), QStringLiteral("btnlanguage"));
+        QTest::mouseClick(language, Qt::LeftButton, {}, language->rect().center());
+        break;
+    }
+    case Action::Recall: {
+        // The program page covers every box: the edit ends with the press that shows it, and
+        // the recall follows before a tick has sent the value.
+        auto *programButton = child<QPushButton>(m_editor->toolBar(), QStringLiteral("btnDevice"));
+        QTest::mouseClick(programButton, Qt::LeftButton, {}, programButton->rect().center());
+        auto *recall = child<QPushButton>(programs, QStringLiteral("btn_reload"));
+        QVERIFY(recall->isVisible());
+        QTest::mouseClick(recall, Qt::LeftButton, {}, recall->rect().center());
+        break;
+    }
+    case Action::WindowClose:
+        QVERIFY(m_editor->window()->close());
+        break;
+    }
+
+    // Once the disconnect is through, so is all that went before; after it the link is
+    // down.
+    if (actionCode == CODE_DISCONNECT)
+        QTRY_COMPARE(device().receivedCount(CODE_DISCONNECT), 1);
+    const QStringList commands = actionCode == CODE_DISCONNECT ? received() : receivedSoFar();
+    QCOMPARE(commands.count(kMicVolumeCommand), 1);
+    qsizetype first = -1;
+    for (qsizetype i = 0; i < commands.size() && first < 0; ++i)
+        if (commands.at(i).section(QLatin1Char(' '), 0, 0).toInt(nullptr, 16) == actionCode)
+            first = i;
+    QVERIFY2(first >= 0, "the action sent nothing");
+    QVERIFY2(commands.indexOf(kMicVolumeCommand) < first, qPrintable(commands.join(QLatin1String(" | "))));
+    if (action == Action::Recall)
+        QCOMPARE(device().receivedCount(CODE_RECALL), 1);
+    QVERIFY(!box->hasFocus());
+    QCOMPARE(closer.seenOf(QStringLiteral("QMessageBox")).size(), 0);
+}
+
+// As measured: the music page's band 3 gain typed as 5, a click on the "3" above the band,
+// and at once the power button. The value reaches the device before the disconnect, and
+// the connect procedure reads it back.
+void tst_OpenEdit::valueEndedOnACaptionSurvivesThePowerButton()
+{
+    DialogCloser closer;
+    m_editor->runConnect();
+    QCOMPARE(m_editor->model()->isOnline(), 1);
+    showChannel(CH_MUSIC_L);
+    CWidgetDevice *pages = host();
+    auto *box = child<QAbstractSpinBox>(pages->widget_3, QStringLiteral("spbxOutEQGain_3"));
+    auto *bandNumber = child<QLabel>(pages->widget_3, QStringLiteral("label_eq_3"));
+    QCOMPARE(bandNumber->text(), QStringLiteral("3"));
+    // The press goes to what lies at the "3" in the window: the music input page spans the
+    // row of band numbers, and its ground, like the number, takes no focus.
+    QWidget *window = m_editor->window();
+    const QPoint atNumber = bandNumber->mapTo(window, bandNumber->rect().center());
+    QWidget *pressed = window->childAt(atNumber);
+    QVERIFY(pressed);
+    QCOMPARE(pressed->focusPolicy(), Qt::NoFocus);
+    QVERIFY(box->text() != QStringLiteral("5.0"));
+    typeInto(box, QStringLiteral("5"));
+    device().clearLog();
+
+    QTest::mouseClick(pressed, Qt::LeftButton, {}, pressed->mapFrom(window, atNumber));
+    QVERIFY(!box->hasFocus());
+    QTest::mouseClick(pages->widget_online, Qt::LeftButton, {}, pages->widget_online->rect().center());
+
+    QTRY_COMPARE(m_editor->model()->isOnline(), 0);
+    const QStringList commands = received();
+    // Band 2 of music L (the linked music pair) at raw gain 290 (0x0122).
+    const QRegularExpression bandGain(QStringLiteral("^20 02 02 .. .. 22 01 .. ..$"));
+    const qsizetype sent = commands.indexOf(bandGain);
+    QVERIFY2(sent >= 0, qPrintable(commands.join(QLatin1String(" | "))));
+    QVERIFY2(sent < commands.indexOf(QRegularExpression(QStringLiteral("^03"))),
+             qPrintable(commands.join(QLatin1String(" | "))));
+
+    m_editor->runConnect();
+    QCOMPARE(m_editor->model()->isOnline(), 1);
+    showChannel(CH_MUSIC_L);
+    QCOMPARE(box->text(), QStringLiteral("5.0"));
+    QCOMPARE(closer.seenOf(QStringLiteral("QMessageBox")).size(), 0);
+}
+
+// While a long procedure blocks the mouse a press does nothing, so it ends no edit either;
+// once the block is lifted the same press ends it.
+void tst_OpenEdit::pressWhileTheInputIsBlockedEndsNoEdit()
+{
+    DialogCloser closer;
+    QVERIFY(m_editor->goOnline());
+    showChannel(CH_MUSIC_L);
+    auto *box = child<QAbstractSpinBox>(host(), kMicVolumeBox);
+    auto *caption = child<QLabel>(box->parentWidget(), kEffectCaption);
+    typeInto(box, kMicVolumeTyped);
+    device().clearLog();
+
+    m_editor->model()->setBusyState(100);
+    QTest::mouseClick(caption, Qt::LeftButton, {}, caption->rect().center());
+    QVERIFY(box->hasFocus());
+    QTest::qWait(400);
+    QVERIFY(!receivedSoFar().contains(kMicVolumeCommand));
+
+    m_editor->model()->setBusyState(0);
+    QTest::mouseClick(caption, Qt::LeftButton, {}, caption->rect().center());
+    QVERIFY(!box->hasFocus());
+    QTRY_VERIFY(receivedSoFar().contains(kMicVolumeCommand));
+    QTest::qWait(400);
+    QCOMPARE(receivedSoFar().count(kMicVolumeCommand), 1);
+    QCOMPARE(box->text(), QStringLiteral("-3.0dB"));
+    QCOMPARE(closer.seenOf(QStringLiteral("QMessageBox")).size(), 0);
+}
+
+QTEST_MAIN(tst_OpenEdit)
+#include "tst_openedit.moc"
