@@ -12,7 +12,7 @@ using namespace SpinBoxText;
 namespace {
 
 const QString numberPattern = QStringLiteral(R"((([0-9]+(\.))?[0-9]*)(\s*)(Hz)?)");
-// While the flat text is shown the page empties the suffix: a number may be typed, no unit.
+// While the flat text is shown a number may be typed, without a unit.
 const QString flatPattern = QStringLiteral(R"((([0-9]+(\.))?[0-9]*)(\s*)( )?)");
 
 constexpr int SUBWOOFER_CHANNEL = 4;

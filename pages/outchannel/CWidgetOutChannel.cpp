@@ -445,11 +445,10 @@ void CWidgetOutChannel::onOutLPFFreq_changed(int value)
 
 void CWidgetOutChannel::applyHpfFreq(int index)
 {
-    if (index < FLAT_HPF_BELOW) {
-        spbxOutHPFFreq->setSuffix(QString());
+    // The box carries no unit (its caption names it), so a flat position changes nothing
+    // beyond the text the box shows itself.
+    if (index < FLAT_HPF_BELOW)
         return;
-    }
-    spbxOutHPFFreq->setSuffix(QStringLiteral(" Hz"));
     // Only lists the channel shows can name its filter; a frequency change must not pick up
     // a slope from lists that were loaded for another channel.
     QComboBox *slopeList = hpfSlopeListShown();
@@ -460,15 +459,10 @@ void CWidgetOutChannel::applyHpfFreq(int index)
 
 void CWidgetOutChannel::applyLpfFreq(int index)
 {
-    if (m_nChannel == CH_SUB && index >= SUB_FLAT_LPF_FROM) {
-        spbxOutLPFFreq->setSuffix(QStringLiteral(" "));
+    if (m_nChannel == CH_SUB && index >= SUB_FLAT_LPF_FROM)
         return;
-    }
-    if (index >= FLAT_LPF_FROM) {
-        spbxOutLPFFreq->setSuffix(QString());
+    if (index >= FLAT_LPF_FROM)
         return;
-    }
-    spbxOutLPFFreq->setSuffix(QStringLiteral(" Hz"));
     QComboBox *slopeList = lpfSlopeListShown();
     if (!slopeList)
         return;
@@ -1102,7 +1096,6 @@ void CWidgetOutChannel::refreshCrossover()
         return;
 
     const int hpf = m_device->hpfFreq(ch);
-    spbxOutHPFFreq->setSuffix(hpf < FLAT_HPF_BELOW ? QString() : QStringLiteral(" Hz"));
     sldrOutHPFFreq->setValue(hpf);
     spbxOutHPFFreq->setValue(hpf);
 
@@ -1110,17 +1103,10 @@ void CWidgetOutChannel::refreshCrossover()
     if (ch == CH_SUB) {
         sldrOutLPFFreq->setValue(lpf);
         spbxOutLPFFreq->setRange(35, SUB_FLAT_LPF_FROM);
-        if (lpf >= SUB_FLAT_LPF_FROM) {
-            spbxOutLPFFreq->setSuffix(QString());
-            spbxOutLPFFreq->setValue(SUB_FLAT_LPF_FROM);
-        } else {
-            spbxOutLPFFreq->setSuffix(QStringLiteral(" Hz"));
-            spbxOutLPFFreq->setValue(lpf);
-        }
+        spbxOutLPFFreq->setValue(std::min(lpf, SUB_FLAT_LPF_FROM));
         allowLinkwitzRiley();
         qDebug() << "tvalue" << m_device->hpfSlope(ch) << "m_nChannel" << m_nChannel;
     } else if (ch != CH_CENTER) {
-        spbxOutLPFFreq->setSuffix(lpf >= FLAT_LPF_FROM ? QString() : QStringLiteral(" Hz"));
         sldrOutLPFFreq->setValue(lpf);
         spbxOutLPFFreq->setValue(lpf);
     }
@@ -1174,8 +1160,9 @@ void CWidgetOutChannel::retranslate()
         ButtonMicLink->setText(uiText(zh, "LINK A/B", "麦克风链接A/B"));
     else
         ButtonMicLink->setText(uiText(zh, "LINK L/R", "环绕链接左/右"));
+    // The unit stands in the caption: beside five digits the box has no room for it.
     for (QLabel *caption : {label_15, label_16})
-        caption->setText(uiText(zh, "Freq", "频率"));
+        caption->setText(uiText(zh, "Freq(Hz)", "频率(Hz)"));
     for (QLabel *caption : {label_23, label_24})
         caption->setText(uiText(zh, "Slope", "斜率"));
     for (QLabel *caption : {label_7, label_8})
@@ -1565,17 +1552,20 @@ void CWidgetOutChannel::placeCovers()
 
 void CWidgetOutChannel::placeFilterArea()
 {
-    // The frequency controls of both filters stand alike; their widths follow the page.
+    // The frequency controls of both filters stand alike; their widths follow the page. The
+    // slider starts after the caption, which names the unit ("Freq(Hz)").
     const auto placeFrequencyControls = [this](int areaWidth, int boxX, int sliderWidth) {
         for (QWidget *area : {widget_HighPassin, widget_LowPassin})
             setGeometryIfChanged(area, QRect(41, 0, areaWidth, 35));
+        for (QWidget *caption : {label_15, label_16})
+            setGeometryIfChanged(caption, QRect(3, 6, 44, 25));
         for (QWidget *box : {spbxOutHPFFreq, spbxOutLPFFreq})
             setGeometryIfChanged(box, QRect(boxX, 6, 46, 23));
         for (QWidget *slider : {sldrOutHPFFreq, sldrOutLPFFreq})
-            setGeometryIfChanged(slider, QRect(32, 6, sliderWidth, 25));
+            setGeometryIfChanged(slider, QRect(48, 6, sliderWidth, 25));
     };
     const auto placeControls = [this, &placeFrequencyControls](QComboBox *hpfSlope, QComboBox *lpfSlope) {
-        placeFrequencyControls(304, 150, 117);
+        placeFrequencyControls(304, 150, 101);
         for (QLabel *caption : {label_23, label_24})
             setGeometryIfChanged(caption, QRect(206, 1, 31, 16));
         for (QLabel *caption : {label_7, label_8})
@@ -1614,7 +1604,7 @@ void CWidgetOutChannel::placeFilterArea()
     case CH_REVERB:
         setGeometryIfChanged(widget_HighPass, QRect(10, 5, 350, 35));
         setGeometryIfChanged(widget_LowPass, QRect(10, 45, 350, 35));
-        placeFrequencyControls(259, 210, 152);
+        placeFrequencyControls(259, 210, 136);
         label_line1->hide();
         label_line2->hide();
         break;
