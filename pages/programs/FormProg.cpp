@@ -294,15 +294,26 @@ void FormProg::retranslate()
     titleFont.setPointSize(24);
     ui->label_160a_2->setFont(titleFont);
     ui->label_160a_2->setPalette(palette);
-    // "User Scene" in Arial is wider than the tab it stands on and would run across the
-    // tab's outline; the narrow cut of the face keeps it inside.
+    // The subtitle stands on the list's tab in place of a tab title, where the form gives it
+    // the room inside the tab's slanted outline. "User Scene" in Arial is wider than that;
+    // the narrow cut of the face, and a smaller size where this machine's fonts still need
+    // it, keep the title inside in both languages.
+    const QString subtitle = uiText(chinese, "User Scene", "用户程式");
+    const QRect room = ui->label_2->contentsRect();
     QFont subtitleFont(chinese ? family : QStringLiteral("Arial Narrow"));
-    subtitleFont.setPointSize(16);
+    constexpr int SUBTITLE_POINTS = 16;
+    constexpr int SMALLEST_SUBTITLE_POINTS = 8;
+    for (int points = SUBTITLE_POINTS; points >= SMALLEST_SUBTITLE_POINTS; --points) {
+        subtitleFont.setPointSize(points);
+        const QFontMetrics metrics(subtitleFont);
+        if (metrics.horizontalAdvance(subtitle) <= room.width() && metrics.height() <= room.height())
+            break;
+    }
     ui->label_2->setFont(subtitleFont);
     ui->label_2->setPalette(palette);
 
     ui->label_160a_2->setText(uiText(chinese, "Scene Manage", "程式管理"));
-    ui->label_2->setText(uiText(chinese, "User Scene", "用户程式"));
+    ui->label_2->setText(subtitle);
     ui->label_3->setText(uiText(chinese, "Flag", "标志"));
     ui->label->setText(uiText(chinese, "Name", "程式名称"));
     ui->btn_save->setText(uiText(chinese, "Save", "存储程式"));

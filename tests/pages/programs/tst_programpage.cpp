@@ -282,7 +282,19 @@ void ProgramPageTest::texts()
     QCOMPARE(shown, texts);
     QCOMPARE(child<QLabel>("label_160a_2")->font().family(), family);
     QCOMPARE(child<QLabel>("label_160a_2")->font().pointSize(), 24);
-    QCOMPARE(child<QLabel>("label_2")->font().pointSize(), 16);
+    // The subtitle stands on the list's tab: 16 pt where that fits the room the tab gives
+    // it, else the largest size that does.
+    auto *subtitle = child<QLabel>("label_2");
+    const auto fits = [subtitle](int points) {
+        QFont font = subtitle->font();
+        font.setPointSize(points);
+        const QFontMetrics metrics(font);
+        return metrics.horizontalAdvance(subtitle->text()) <= subtitle->contentsRect().width() &&
+               metrics.height() <= subtitle->contentsRect().height();
+    };
+    const int points = subtitle->font().pointSize();
+    QVERIFY2(points <= 16 && fits(points), qPrintable(QString::number(points)));
+    QVERIFY2(points == 16 || !fits(points + 1), qPrintable(QString::number(points)));
 }
 
 void ProgramPageTest::panelLockCoversTheButtons()
