@@ -1,4 +1,5 @@
 #include "app/FileDialogs.h"
+#include "app/FileDialogSize.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -66,6 +67,7 @@ QString withFilterSuffix(const QString &path, const QStringList &offered, const 
 QString askFileName(QWidget *parent, FileDialogMode mode, const QString &filters)
 {
     FileDialog dialog(parent, QString(), QString(), filters);
+    openWideEnough(dialog);
     // Qt's own dialog asks before replacing the file with the extension it added; a
     // platform dialog asks about the name as typed, if at all. The open dialogs look alike.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
