@@ -2,7 +2,11 @@
 // boxes the pages open, fits its widget in both languages with the program's fonts and
 // style, every value at its widest included, and every dialog's text, every tab's title and
 // every list's picture stands out from its ground, whether the skin is set on the main
-// window or on the whole application.
+// window or on the whole application. Every spin box a page can show is measured: the pages
+// are walked in both auxiliary-channel modes, with the filters at their flat positions and
+// away from them, on every channel. Spin box arrows and check box ticks read, a title laid
+// over a tab keeps inside its outline, and a file dialog shows a file's name, size and date
+// and its folder's path whole.
 #include "app/CNOVARIK.h"
 #include "app/Fonts.h"
 #include "app/PagePointers.h"
@@ -20,10 +24,13 @@
 #include "support/EditorFixture.h"
 #include "support/TextFitCheck.h"
 
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QIcon>
@@ -34,7 +41,10 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTreeView>
 #include <QtTest>
 
 #include <functional>
@@ -43,6 +53,8 @@ namespace {
 
 constexpr int PAGE_TYPE_COUNT = 14; // the channels 0..11, the record page, the delay and compressor page
 constexpr int SETUP_PAGE_COUNT = 3; // device settings, programs, system setup
+constexpr int DELAY_PAGE = 13;
+constexpr int FILE_DATE_COLUMN = 3; // of a file dialog's list
 constexpr int PROGRAM_PAGE = 1;
 constexpr int SYSTEM_SETUP_PAGE = 2;
 constexpr int SERVICE_KEYS[] = {Qt::Key_F5, Qt::Key_F6, Qt::Key_F7, Qt::Key_F8};
@@ -53,14 +65,46 @@ void settle()
     QTest::qWait(250);
 }
 
+// Channels whose output page shows its filters; the walk moves them off their flat
+// positions, into each channel's ranges, for its second pass.
+constexpr int FILTER_CHANNELS[] = {0, 1, 4, 5, 6, 9, 10, 11};
+constexpr int SUBWOOFER = 4;
+constexpr int CENTRE = 5;
+constexpr int HPF_OFF_FLAT = 100;        // 68.8 Hz
+constexpr int LPF_OFF_FLAT = 370;        // 12700 Hz
+constexpr int SUB_LPF_OFF_FLAT = 250;    // 1260 Hz: the subwoofer's is flat above 2 kHz
+constexpr int CENTRE_LPF_OFF_FLAT = 300; // 3300 Hz
+
+// The page a widget belongs to: the nearest one the model talks to, or its window.
+QWidget *pageOf(QWidget *widget)
+{
+    QWidget *page = widget->parentWidget();
+    while (page && !dynamic_cast<IDISPWIDGET *>(page) && !page->isWindow())
+        page = page->parentWidget();
+    return page;
+}
+
+// The spin boxes the user could see now: their page is shown and they lie inside their
+// ancestors' area, though the page may hide them in this state. Each must be measured in
+// some state the walk reaches.
+void noteSpinBoxesInSight(QWidget *window, QSet<QAbstractSpinBox *> &inSight)
+{
+    for (QAbstractSpinBox *box : window->findChildren<QAbstractSpinBox *>()) {
+        QWidget *page = pageOf(box);
+        if (page && page->isVisible() && !TextFitCheck::visibleRect(box).isEmpty())
+            inSight.insert(box);
+    }
+}
+
 // The tabs a page shows one at a time; a table write shows its box on the code tabs.
-void checkEveryTab(TextFitCheck &check, QWidget *window)
+void checkEveryTab(TextFitCheck &check, QWidget *window, QSet<QAbstractSpinBox *> &inSight)
 {
     auto *tabs = pageFormSystemSetup->findChild<QTabWidget *>(QStringLiteral("setuptabWidget"));
     for (int tab = 0; tab < tabs->count(); ++tab) {
         tabs->setCurrentIndex(tab);
         settle();
         check.checkTree(window);
+        noteSpinBoxesInSight(window, inSight);
     }
     for (const char *change : {"btn_down", "btn_down_rs232"}) {
         pageFormSystemSetup->findChild<QPushButton *>(QLatin1String(change))->click();
@@ -170,6 +214,7 @@ private slots:
     void checkFindsWhatDoesNotFit_data();
     void checkFindsWhatDoesNotFit();
     void checkSkipsWhatLiesOutsideItsParent();
+    void checkFindsWhatAFileDialogCuts();
 };
 
 void tst_TextFit::initTestCase()
@@ -221,23 +266,50 @@ void tst_TextFit::everyTextFitsAndReads()
         if (qobject_cast<QFileDialog *>(dialog)) {
             waitForFolderListing(static_cast<QFileDialog *>(dialog));
             check.checkDialogReads(dialog);
+            check.checkNothingCut(dialog);
         } else {
             check.checkDialog(dialog);
         }
     });
 
-    // Every page the host shows, by its own navigation.
-    for (int pageType = 0; pageType < PAGE_TYPE_COUNT; ++pageType) {
+    // Every page the host shows, by its own navigation, in both auxiliary-channel modes.
+    // The second pass moves the filters off their flat positions: a box's text is the
+    // page's to set as well as the box's.
+    QSet<QAbstractSpinBox *> inSight;
+    for (bool surroundMode : {false, true}) {
+        if (surroundMode) {
+            pageFormChTool->SubAction_sur_clicked();
+            for (int channel : FILTER_CHANNELS) {
+                device->setHpfFreq(channel, HPF_OFF_FLAT);
+                device->setLpfFreq(channel, channel == SUBWOOFER ? SUB_LPF_OFF_FLAT
+                                            : channel == CENTRE  ? CENTRE_LPF_OFF_FLAT
+                                                                 : LPF_OFF_FLAT);
+            }
+        }
+        for (int pageType = 0; pageType < PAGE_TYPE_COUNT; ++pageType) {
+            pageFormChTool->selectChannel(pageType);
+            settle();
+            check.checkTree(window);
+            noteSpinBoxesInSight(window, inSight);
+        }
+    }
+    // The delay and limiter page shows the group of whichever of the subwoofer and centre
+    // pages was shown last (the walk ends on the centre's), with the limiter in the centre
+    // and subwoofer mode.
+    pageFormChTool->SubAction_sub_clicked();
+    for (int pageType : {SUBWOOFER, DELAY_PAGE}) {
         pageFormChTool->selectChannel(pageType);
         settle();
         check.checkTree(window);
+        noteSpinBoxesInSight(window, inSight);
     }
     for (int setupPage = 0; setupPage < SETUP_PAGE_COUNT; ++setupPage) {
         device->notifyRefresh(EV_SHOW_SYSTEM_SETUP, setupPage, 0);
         settle();
         check.checkTree(window);
+        noteSpinBoxesInSight(window, inSight);
         if (setupPage == SYSTEM_SETUP_PAGE)
-            checkEveryTab(check, window);
+            checkEveryTab(check, window, inSight);
         if (QTest::currentTestFailed())
             return;
         device->notifyRefresh(EV_SHOW_SYSTEM_SETUP, setupPage, 0);
@@ -288,14 +360,25 @@ void tst_TextFit::everyTextFitsAndReads()
         qWarning().noquote() << failure;
     QVERIFY2(check.measured() > 100, qPrintable(QString::number(check.measured())));
     QVERIFY2(check.failures().isEmpty(), qPrintable(report(check.failures())));
+
+    // Every spin box a page could show was shown and measured.
+    QStringList unmeasured;
+    for (QAbstractSpinBox *box : std::as_const(inSight))
+        if (!check.measuredSpinBox(box))
+            unmeasured.append(pageOf(box)->objectName() + QLatin1Char('/') + box->objectName());
+    unmeasured.sort();
+    QVERIFY2(inSight.size() > 100, qPrintable(QString::number(inSight.size())));
+    QVERIFY2(unmeasured.isEmpty(), qPrintable(QStringLiteral("spin boxes never measured: ") + unmeasured.join(", ")));
 }
 
 // The check itself: a caption longer than its widget, a text cut by its parent's edge, a
 // checked state with a larger font, a list item too long for its field, a value that
 // fits only away from its widest, a title past a slanted tab's
 // outline, a caption over the control beside it, a pale tab title, a faint mark in a list
-// of pictures, light names in a white list and a pale question on a pale box are each
-// reported with the widget's name, the language and both sizes or the contrast.
+// of pictures, light names in a white list, a pale question on a pale box, a title laid
+// over a slanted tab past its outline, pale spin box arrows and a tick that hardly differs
+// from an empty box are each reported with the widget's name, the language and both sizes
+// or the contrast; the skin's check box passes.
 void tst_TextFit::checkFindsWhatDoesNotFit_data()
 {
     using Build = BuildWidget;
@@ -455,6 +538,51 @@ void tst_TextFit::checkFindsWhatDoesNotFit_data()
         return box;
     }) << QStringLiteral("qt_msgbox_label [test]: \"Do you Delete this program?\" in #dcdcdc on #f0f0f0: contrast")
                                                  << 1;
+    QTest::newRow("title laid over a slanted tab")
+        << Build([](QWidget *parent) {
+               // The tab has no title of its own; a label stands on it, from its left corner.
+               auto *tabs = new QTabWidget(parent);
+               tabs->setObjectName(QStringLiteral("listTabs"));
+               tabs->setTabShape(QTabWidget::Triangular);
+               tabs->setStyleSheet(
+                   QStringLiteral("QTabBar::tab { width: 105px; height: 35px; background: transparent; }"));
+               tabs->addTab(new QWidget, QString());
+               tabs->setGeometry(10, 10, 260, 200);
+               auto *title = new QLabel(QStringLiteral("User Scene"), parent);
+               title->setObjectName(QStringLiteral("listTitle"));
+               title->setFont(QFont(QStringLiteral("Arial Narrow"), 16));
+               title->setGeometry(13, 13, 175, 26);
+               return title;
+           })
+        << QStringLiteral("listTitle [test]: \"User Scene\" stands on tab 0 of listTabs/qt_tabwidget_tabbar and runs "
+                          "past its outline")
+        << 1;
+    QTest::newRow("pale arrows of a spin box") << Build([](QWidget *parent) {
+        // Light text asked of a box whose step buttons the style draws light.
+        auto *box = new QSpinBox(parent);
+        box->setObjectName(QStringLiteral("cutOffBox"));
+        box->setStyleSheet(QStringLiteral("color: white; border: none;"));
+        box->setButtonSymbols(QAbstractSpinBox::PlusMinus);
+        box->setRange(0, 99);
+        box->setGeometry(10, 10, 60, 23);
+        return box;
+    }) << QStringLiteral("cutOffBox [test]: up arrow at")
+                                               << 2;
+    QTest::newRow("tick that hardly differs from an empty box") << Build([](QWidget *parent) {
+        parent->setStyleSheet(QStringLiteral("QWidget { color: rgb(255, 255, 255); }"));
+        auto *option = new QCheckBox(QStringLiteral("MIC Vol"), parent);
+        option->setObjectName(QStringLiteral("lockOption"));
+        option->setGeometry(10, 10, 120, 20);
+        return option;
+    }) << QStringLiteral("lockOption [test]: checked and unchecked indicators at")
+                                                                << 1;
+    QTest::newRow("the skin's check box") << Build([](QWidget *parent) {
+        parent->setStyleSheet(skinStyleSheet());
+        auto *option = new QCheckBox(QStringLiteral("MIC Vol"), parent);
+        option->setObjectName(QStringLiteral("skinnedOption"));
+        option->setGeometry(10, 10, 120, 20);
+        return option;
+    }) << QString() << 0;
 }
 
 void tst_TextFit::checkFindsWhatDoesNotFit()
@@ -510,6 +638,42 @@ void tst_TextFit::checkSkipsWhatLiesOutsideItsParent()
     check.checkTree(&window);
     QCOMPARE(check.measured(), 1);
     QVERIFY2(check.failures().isEmpty(), qPrintable(report(check.failures())));
+}
+
+void tst_TextFit::checkFindsWhatAFileDialogCuts()
+{
+    // Qt's dialog as narrow as it opened in the editor (its columns keep the widths an
+    // earlier dialog saved), over a folder with a file deep down: the last columns lie past
+    // the list's edge and the folder's path is cut short.
+    QTemporaryDir top;
+    QVERIFY(top.isValid());
+    const QString folder = top.filePath(QStringLiteral(
+        "Programs of the karaoke room/Saved before the show on Saturday/Kept for the second half of the evening"));
+    QVERIFY(QDir().mkpath(folder));
+    QFile file(QDir(folder).filePath(QStringLiteral("live.sgd")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QFileDialog dialog(nullptr, QString(), folder);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.resize(380, 320);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    waitForFolderListing(&dialog);
+
+    TextFitCheck check(QStringLiteral("test"));
+    check.checkNothingCut(&dialog);
+    const QStringList failures = check.failures();
+    const auto named = [&failures](const QString &part) {
+        return std::any_of(failures.begin(), failures.end(), [&part](const QString &f) { return f.contains(part); });
+    };
+    // In the language of Qt's texts an earlier row may have installed.
+    auto *list = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+    QVERIFY(list);
+    const QString date = list->model()->headerData(FILE_DATE_COLUMN, Qt::Horizontal).toString();
+    QVERIFY2(named(QStringLiteral("treeView [test]: column \"%1\" lies at").arg(date)), qPrintable(report(failures)));
+    QVERIFY2(named(QStringLiteral("lookInCombo [test]: \"")), qPrintable(report(failures)));
+    QVERIFY2(named(QStringLiteral("\" is cut short")), qPrintable(report(failures)));
 }
 
 QTEST_MAIN(tst_TextFit)

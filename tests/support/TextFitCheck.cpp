@@ -9,10 +9,12 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDoubleSpinBox>
+#include <QFileDialog>
 #include <QFontMetricsF>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHash>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,15 +28,19 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionSpinBox>
 #include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTextItem>
 #include <QToolButton>
+#include <QTreeView>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -137,6 +143,12 @@ private:
     mutable RecordingEngine m_engine;
 };
 
+// Below this contrast a shade only varies the ground it lies on (a gradient, a bevel).
+constexpr double FAINTEST_MARK = 1.5;
+
+// What Qt draws in place of the part of a text that does not fit.
+constexpr QChar ELLIPSIS(0x2026);
+
 bool isMeasuredKind(const QWidget *widget)
 {
     return qobject_cast<const QLabel *>(widget) || qobject_cast<const QAbstractButton *>(widget) ||
@@ -179,6 +191,31 @@ QRect tabTextArea(const QTabBar *tabs, int tab)
                       : tab == last ? QStyleOptionTab::End
                                     : QStyleOptionTab::Middle;
     return tabs->style()->subElementRect(QStyle::SE_TabBarTabText, &option, tabs);
+}
+
+// The shapes the style draws for the tabs: a slanted tab's outline is one polygon.
+QList<QPolygonF> tabOutlines(QTabBar *tabs)
+{
+    RecordingDevice device;
+    tabs->render(&device, QPoint(), QRegion(), QWidget::RenderFlags());
+    return device.polygons();
+}
+
+// A slanted tab's outline is narrower at the top than its rectangle: the corner of `box`
+// that lies outside the outline drawn for the tab at `tabArea`, if one does.
+std::optional<QPointF> cornerOutsideOutline(const QList<QPolygonF> &outlines, const QRectF &tabArea, const QRectF &box)
+{
+    for (const QPolygonF &outline : outlines) {
+        const QRectF bounds = outline.boundingRect();
+        const QRectF common = bounds & tabArea;
+        if (common.width() * common.height() < 0.5 * tabArea.width() * tabArea.height())
+            continue;
+        const QRectF inner = box.adjusted(0.5, 0.5, -0.5, -0.5);
+        for (const QPointF &corner : {inner.topLeft(), inner.topRight(), inner.bottomLeft(), inner.bottomRight()})
+            if (!outline.containsPoint(corner, Qt::OddEvenFill))
+                return corner;
+    }
+    return std::nullopt;
 }
 
 QString objectPath(const QWidget *widget)
@@ -380,13 +417,19 @@ QColor TextFitCheck::groundAround(const QImage &picture, const QRect &area)
     return commonest(counts);
 }
 
-double TextFitCheck::weakestStrokeContrast(const QImage &source, const QColor &ground, QPoint *where)
+namespace {
+
+// Each separate mark of a picture laid on a plain ground (8-connected runs of the pixels it
+// covers), rated by the mean contrast of its stronger half of pixels against the ground, so
+// that a faint sign beside a bright digit is found and a soft edge is not held against a
+// firm stroke; with the mark's top left.
+QList<QPair<double, QPoint>> markRatings(const QImage &source, const QColor &ground)
 {
     const QImage picture = source.convertToFormat(QImage::Format_ARGB32);
     const int width = picture.width();
     const int height = picture.height();
     QList<bool> seen(qsizetype(width) * height, false);
-    double weakest = std::numeric_limits<double>::infinity();
+    QList<QPair<double, QPoint>> ratings;
     for (int startY = 0; startY < height; ++startY) {
         for (int startX = 0; startX < width; ++startX) {
             if (seen[startY * width + startX] || qAlpha(picture.pixel(startX, startY)) == 0)
@@ -420,7 +463,7 @@ double TextFitCheck::weakestStrokeContrast(const QImage &source, const QColor &g
                 const auto over = [alpha](int ink, int under) { return qRound(alpha * ink + (1 - alpha) * under); };
                 const QColor shown(over(qRed(pixel), ground.red()), over(qGreen(pixel), ground.green()),
                                    over(qBlue(pixel), ground.blue()));
-                ratios.append(contrastRatio(shown, ground));
+                ratios.append(TextFitCheck::contrastRatio(shown, ground));
                 topLeft = QPoint(std::min(topLeft.x(), p.x()), std::min(topLeft.y(), p.y()));
             }
             // Less ink than one whole pixel is a speck of smoothing, not a mark.
@@ -431,22 +474,51 @@ double TextFitCheck::weakestStrokeContrast(const QImage &source, const QColor &g
             double sum = 0;
             for (qsizetype i = 0; i < half; ++i)
                 sum += ratios.at(i);
-            const double rating = sum / double(half);
-            if (rating < weakest) {
-                weakest = rating;
-                if (where)
-                    *where = topLeft;
-            }
+            ratings.append({sum / double(half), topLeft});
+        }
+    }
+    return ratings;
+}
+
+} // namespace
+
+double TextFitCheck::weakestStrokeContrast(const QImage &source, const QColor &ground, QPoint *where)
+{
+    double weakest = std::numeric_limits<double>::infinity();
+    for (const auto &[rating, topLeft] : markRatings(source, ground)) {
+        if (rating < weakest) {
+            weakest = rating;
+            if (where)
+                *where = topLeft;
         }
     }
     return weakest;
 }
 
+double TextFitCheck::strongestStrokeContrast(const QImage &source, const QColor &ground, QPoint *where)
+{
+    double strongest = 0;
+    for (const auto &[rating, topLeft] : markRatings(source, ground)) {
+        if (rating > strongest) {
+            strongest = rating;
+            if (where)
+                *where = topLeft;
+        }
+    }
+    return strongest;
+}
+
 void TextFitCheck::checkTree(QWidget *root)
 {
+    // The tabs a text of this tree may stand on.
+    m_tabBars.clear();
+    for (QTabBar *tabs : root->window()->findChildren<QTabBar *>())
+        if (tabs->isVisible() && tabs->count() > 0)
+            m_tabBars.append(tabs);
     checkWidget(root);
     for (QWidget *widget : root->findChildren<QWidget *>())
         checkWidget(widget);
+    m_tabBars.clear();
 }
 
 void TextFitCheck::checkWidget(QWidget *widget)
@@ -477,9 +549,13 @@ void TextFitCheck::checkWidget(QWidget *widget)
     checkTexts(widget, drawnTexts(widget), QString());
     auto *button = qobject_cast<QAbstractButton *>(widget);
     if (button && button->isCheckable()) {
-        const CheckStateFlip flip(button);
-        checkTexts(widget, drawnTexts(widget),
-                   button->isChecked() ? QStringLiteral("checked") : QStringLiteral("unchecked"));
+        {
+            const CheckStateFlip flip(button);
+            checkTexts(widget, drawnTexts(widget),
+                       button->isChecked() ? QStringLiteral("checked") : QStringLiteral("unchecked"));
+        }
+        if (qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button))
+            checkIndicator(button);
     }
 }
 
@@ -489,10 +565,12 @@ void TextFitCheck::checkSpinBox(QAbstractSpinBox *box)
     auto *edit = box->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
     if (!edit || !edit->isVisible() || visibleRect(edit).isEmpty())
         return;
+    m_measuredBoxes.insert(box);
     auto *spin = qobject_cast<QSpinBox *>(box);
     auto *doubleSpin = qobject_cast<QDoubleSpinBox *>(box);
     if (!spin && !doubleSpin) {
         checkTexts(edit, drawnTexts(edit), QString());
+        checkSpinBoxArrows(box);
         return;
     }
 
@@ -538,7 +616,99 @@ void TextFitCheck::checkSpinBox(QAbstractSpinBox *box)
     }
     show(widest);
     checkTexts(edit, drawnTexts(edit), QStringLiteral("widest value"));
+    // Both arrows as they look while they can be used: at either end of the range one of
+    // them is drawn disabled.
+    const double minimum = spin ? spin->minimum() : doubleSpin->minimum();
+    const double maximum = spin ? spin->maximum() : doubleSpin->maximum();
+    show(minimum + (maximum - minimum) / 2);
+    checkSpinBoxArrows(box);
     show(current);
+}
+
+void TextFitCheck::checkSpinBoxArrows(QAbstractSpinBox *box)
+{
+    if (box->buttonSymbols() == QAbstractSpinBox::NoButtons || !box->isEnabled())
+        return;
+    QStyleOptionSpinBox option;
+    option.initFrom(box);
+    option.buttonSymbols = box->buttonSymbols();
+    option.frame = box->hasFrame();
+    option.subControls = QStyle::SC_All;
+    // The arrows as the box draws them: a cover a page lays over its controls while they
+    // are locked veils them on purpose.
+    const QImage shown = box->grab().toImage();
+    const QRect visible = visibleRect(box);
+    for (const auto &[control, name] : {std::pair(QStyle::SC_SpinBoxUp, QStringLiteral("up")),
+                                        std::pair(QStyle::SC_SpinBoxDown, QStringLiteral("down"))}) {
+        const QRect button = box->style()->subControlRect(QStyle::CC_SpinBox, &option, control, box) & visible;
+        if (button.isEmpty())
+            continue;
+        ++m_measured;
+        // The arrow is what stands out of the button's own ground; a shade that hardly
+        // differs from it (a gradient, a bevel) is ground too.
+        const QColor ground = groundColour(shown, button);
+        QImage marks(button.size(), QImage::Format_ARGB32);
+        marks.fill(Qt::transparent);
+        for (int y = button.top(); y <= button.bottom(); ++y)
+            for (int x = button.left(); x <= button.right(); ++x) {
+                const QColor pixel = QColor::fromRgb(shown.pixel(x, y));
+                if (contrastRatio(pixel, ground) >= FAINTEST_MARK)
+                    marks.setPixel(x - button.left(), y - button.top(), pixel.rgb());
+            }
+        QPoint where;
+        const double ratio = strongestStrokeContrast(marks, ground, &where);
+        if (ratio < MIN_CONTRAST)
+            fail(box, QStringLiteral("%1 arrow at (%2, %3) on %4: contrast %5 : 1, needs %6 : 1")
+                          .arg(name)
+                          .arg(button.left() + where.x())
+                          .arg(button.top() + where.y())
+                          .arg(ground.name())
+                          .arg(ratio, 0, 'f', 2)
+                          .arg(MIN_CONTRAST, 0, 'f', 1));
+    }
+}
+
+void TextFitCheck::checkIndicator(QAbstractButton *button)
+{
+    if (!button->isEnabled())
+        return;
+    QStyleOptionButton option;
+    option.initFrom(button);
+    const QStyle::SubElement element =
+        qobject_cast<QRadioButton *>(button) ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator;
+    const QRect indicator = button->style()->subElementRect(element, &option, button) & visibleRect(button);
+    if (indicator.isEmpty())
+        return;
+    ++m_measured;
+    // The indicator as the button draws it: the lock tab veils its options on purpose while
+    // the panel is locked.
+    const QImage first = button->grab(indicator).toImage();
+    QImage second;
+    {
+        const CheckStateFlip flip(button);
+        second = button->grab(indicator).toImage();
+    }
+    // What tells the states apart is every pixel that changes between them (a tick, a dot,
+    // a fill), rated as a picture's stroke: the mean of its stronger half.
+    QList<double> ratios;
+    const QRect common = first.rect() & second.rect();
+    for (int y = common.top(); y <= common.bottom(); ++y)
+        for (int x = common.left(); x <= common.right(); ++x)
+            if (first.pixel(x, y) != second.pixel(x, y))
+                ratios.append(contrastRatio(QColor::fromRgb(first.pixel(x, y)), QColor::fromRgb(second.pixel(x, y))));
+    std::sort(ratios.begin(), ratios.end(), std::greater<double>());
+    const qsizetype half = (ratios.size() + 1) / 2;
+    double sum = 0;
+    for (qsizetype i = 0; i < half; ++i)
+        sum += ratios.at(i);
+    const double ratio = half > 0 ? sum / double(half) : 1.0;
+    if (ratio < MIN_CONTRAST)
+        fail(button, QStringLiteral("checked and unchecked indicators at (%1, %2) differ by contrast %3 : 1, needs "
+                                    "%4 : 1")
+                         .arg(indicator.left())
+                         .arg(indicator.top())
+                         .arg(ratio, 0, 'f', 2)
+                         .arg(MIN_CONTRAST, 0, 'f', 1));
 }
 
 void TextFitCheck::checkTabBar(QTabBar *tabs)
@@ -550,30 +720,17 @@ void TextFitCheck::checkTabBar(QTabBar *tabs)
         if (!text.text.trimmed().isEmpty())
             texts.append(text);
     checkTexts(tabs, texts, QString());
-    // A slanted tab's outline is narrower at the top than its rectangle: a title that fits
-    // its tab must also lie inside the outline the style draws.
+    // A title that fits its tab must also lie inside the outline the style draws.
     const QRectF visible = visibleRect(tabs);
     for (const DrawnText &text : std::as_const(texts)) {
         const int tab = tabs->tabAt(text.box.center().toPoint());
         if (tab < 0 || !contains(fitArea(tabs, text) & visible, text.box))
             continue;
-        const QRectF tabArea = tabs->tabRect(tab);
-        for (const QPolygonF &outline : device.polygons()) {
-            const QRectF bounds = outline.boundingRect();
-            const QRectF common = bounds & tabArea;
-            if (common.width() * common.height() < 0.5 * tabArea.width() * tabArea.height())
-                continue;
-            const QRectF inner = text.box.adjusted(0.5, 0.5, -0.5, -0.5);
-            for (const QPointF &corner : {inner.topLeft(), inner.topRight(), inner.bottomLeft(), inner.bottomRight()}) {
-                if (outline.containsPoint(corner, Qt::OddEvenFill))
-                    continue;
-                fail(tabs, QStringLiteral("\"%1\" runs past the outline of its tab at (%2, %3)")
-                               .arg(text.text)
-                               .arg(corner.x(), 0, 'f', 1)
-                               .arg(corner.y(), 0, 'f', 1));
-                break;
-            }
-        }
+        if (const auto corner = cornerOutsideOutline(device.polygons(), tabs->tabRect(tab), text.box))
+            fail(tabs, QStringLiteral("\"%1\" runs past the outline of its tab at (%2, %3)")
+                           .arg(text.text)
+                           .arg(corner->x(), 0, 'f', 1)
+                           .arg(corner->y(), 0, 'f', 1));
     }
     // The tabs as the window shows them: their pictures or the style's shapes over what
     // lies behind the bar.
@@ -701,6 +858,53 @@ void TextFitCheck::checkTexts(QWidget *widget, const QList<DrawnText> &texts, co
                                  .arg(paintedPixels));
         }
     }
+    if (!qobject_cast<QTabBar *>(widget))
+        checkTextsOverTabs(widget, texts, stateText);
+}
+
+void TextFitCheck::checkTextsOverTabs(QWidget *widget, const QList<DrawnText> &texts, const QString &stateText)
+{
+    QWidget *window = widget->window();
+    for (QTabBar *tabs : std::as_const(m_tabBars)) {
+        if (tabs->window() != window || tabs->isAncestorOf(widget) || widget->isAncestorOf(tabs))
+            continue;
+        // The widget's texts in the tab bar's coordinates.
+        const QPoint offset = tabs->mapFrom(window, widget->mapTo(window, QPoint()));
+        QList<QPolygonF> outlines;
+        bool outlinesDrawn = false;
+        for (const DrawnText &text : texts) {
+            const QRectF box = text.box.translated(offset);
+            const int tab = tabs->tabAt(box.center().toPoint());
+            if (tab < 0)
+                continue;
+            ++m_measured;
+            const QRectF tabArea = tabs->tabRect(tab);
+            if (!contains(tabArea, box)) {
+                fail(widget, QStringLiteral("\"%1\"%2 stands on tab %3 of %4 and needs %5 at (%6, %7), the tab has %8 "
+                                            "at (%9, %10)")
+                                 .arg(text.text, stateText)
+                                 .arg(tab)
+                                 .arg(objectPath(tabs), sizeText(box.size()))
+                                 .arg(box.left(), 0, 'f', 1)
+                                 .arg(box.top(), 0, 'f', 1)
+                                 .arg(sizeText(tabArea.size()))
+                                 .arg(tabArea.left(), 0, 'f', 1)
+                                 .arg(tabArea.top(), 0, 'f', 1));
+                continue;
+            }
+            if (!outlinesDrawn) {
+                outlines = tabOutlines(tabs);
+                outlinesDrawn = true;
+            }
+            if (const auto corner = cornerOutsideOutline(outlines, tabArea, box))
+                fail(widget, QStringLiteral("\"%1\"%2 stands on tab %3 of %4 and runs past its outline at (%5, %6)")
+                                 .arg(text.text, stateText)
+                                 .arg(tab)
+                                 .arg(objectPath(tabs))
+                                 .arg(corner->x(), 0, 'f', 1)
+                                 .arg(corner->y(), 0, 'f', 1));
+        }
+    }
 }
 
 void TextFitCheck::checkTextContrast(QWidget *widget, const QList<DrawnText> &texts, const QImage &picture,
@@ -728,6 +932,49 @@ void TextFitCheck::checkDialog(QDialog *dialog)
 {
     checkTree(dialog);
     checkContrast(dialog);
+}
+
+void TextFitCheck::checkNothingCut(QDialog *dialog)
+{
+    // A file's type ("Genesis ROM", "OpenDocument Text Document") may be cut; its name, size
+    // and date, and the folder's path, must show whole.
+    constexpr int FILE_TYPE_COLUMN = 2;
+    const bool fileDialog = qobject_cast<QFileDialog *>(dialog);
+    for (QWidget *widget : dialog->findChildren<QWidget *>()) {
+        if (!widget->isVisible() || widget->isWindow() || visibleRect(widget).isEmpty())
+            continue;
+        auto *rows = qobject_cast<QTreeView *>(widget->parentWidget());
+        if (rows && rows->viewport() != widget)
+            rows = nullptr;
+        for (const DrawnText &text : drawnTexts(widget)) {
+            ++m_measured;
+            if (!text.text.contains(ELLIPSIS))
+                continue;
+            const int column = rows ? rows->header()->logicalIndexAt(qRound(text.box.center().x())) : -1;
+            if (fileDialog && column == FILE_TYPE_COLUMN)
+                continue;
+            fail(widget, QStringLiteral("\"%1\" is cut short").arg(text.text));
+        }
+        // A list's columns: one that lies past the list's right edge is not seen at all.
+        auto *view = qobject_cast<QTreeView *>(widget);
+        if (!view || view->isHeaderHidden())
+            continue;
+        const QHeaderView *header = view->header();
+        const int width = view->viewport()->width();
+        for (int section = 0; section < header->count(); ++section) {
+            if (header->isSectionHidden(section))
+                continue;
+            ++m_measured;
+            const int left = header->sectionViewportPosition(section);
+            const int right = left + header->sectionSize(section);
+            if (left < 0 || right > width)
+                fail(view, QStringLiteral("column \"%1\" lies at %2 to %3, the list shows 0 to %4")
+                               .arg(view->model()->headerData(section, Qt::Horizontal).toString())
+                               .arg(left)
+                               .arg(right)
+                               .arg(width));
+        }
+    }
 }
 
 void TextFitCheck::checkContrast(QDialog *dialog)

@@ -4,9 +4,11 @@
 #include <QFont>
 #include <QList>
 #include <QRectF>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
+class QAbstractButton;
 class QAbstractSpinBox;
 class QComboBox;
 class QDialog;
@@ -27,6 +29,10 @@ class QWidget;
 // Texts must also stand out from the ground they are drawn on: a tab's text from its tab,
 // a list's pictures from the list and from the popup that offers them, and every text of a
 // dialog (labels, buttons, lists, headers, fields) from the dialog's own pixels under it.
+// A text laid over a tab (a title standing in for the tab's own) must lie inside that tab's
+// outline as the tab's own title must. Marks read too: a spin box's step arrows against
+// their buttons, and a check box or radio button checked must look plainly unlike itself
+// unchecked.
 class TextFitCheck
 {
 public:
@@ -56,6 +62,10 @@ public:
     // The contrast part of checkDialog alone, for a dialog Qt lays out itself: a file
     // dialog sizes, elides and scrolls its own lists and fields.
     void checkDialogReads(QDialog *dialog) { checkContrast(dialog); }
+    // For such a dialog: nothing cut short, no text drawn elided ("…") and every column of
+    // a list inside the list's visible width. A file's type may be cut: it is a description
+    // of the file's contents that no width can promise to hold.
+    void checkNothingCut(QDialog *dialog);
 
     // Texts read at 4.5 : 1 or more; a picture's every stroke must reach it too.
     static constexpr double MIN_CONTRAST = 4.5;
@@ -63,6 +73,8 @@ public:
     QStringList failures() const { return m_failures; }
     // How many texts were measured, so that a walk that found nothing is noticed.
     int measured() const { return m_measured; }
+    // Whether a spin box's values were measured: a walk can tell the boxes it never showed.
+    bool measuredSpinBox(const QAbstractSpinBox *box) const { return m_measuredBoxes.contains(box); }
 
     // The texts one widget paints itself, children left out.
     static QList<DrawnText> drawnTexts(QWidget *widget);
@@ -80,11 +92,16 @@ public:
     // stronger half of pixels, so that a faint sign beside a bright digit is found and a
     // soft edge is not held against a firm stroke. `where` is the weakest mark's top left.
     static double weakestStrokeContrast(const QImage &picture, const QColor &ground, QPoint *where = nullptr);
+    // The same rating for the strongest mark: what stands out most of a picture.
+    static double strongestStrokeContrast(const QImage &picture, const QColor &ground, QPoint *where = nullptr);
 
 private:
     void checkWidget(QWidget *widget);
     void checkSpinBox(QAbstractSpinBox *box);
+    void checkSpinBoxArrows(QAbstractSpinBox *box);
+    void checkIndicator(QAbstractButton *button);
     void checkTabBar(QTabBar *tabs);
+    void checkTextsOverTabs(QWidget *widget, const QList<DrawnText> &texts, const QString &stateText);
     void checkListPictures(QComboBox *combo);
     void checkTexts(QWidget *widget, const QList<DrawnText> &texts, const QString &state);
     void checkTextContrast(QWidget *widget, const QList<DrawnText> &texts, const QImage &picture, const QPoint &offset);
@@ -94,4 +111,7 @@ private:
     QString m_language;
     QStringList m_failures;
     int m_measured = 0;
+    QSet<const QAbstractSpinBox *> m_measuredBoxes;
+    // The tabs shown in the window of the tree being checked.
+    QList<QTabBar *> m_tabBars;
 };
