@@ -164,11 +164,13 @@ void CMainWindow::relayout()
 
 void CMainWindow::closeEvent(QCloseEvent *event)
 {
-    takeInOpenEdit();
     IDEVICE *device = appObject->m_device;
     m_closeAsked = true;
     // A procedure whose wait this close interrupts ends where it stands once it is back.
     appObject->markWindowClosed();
+    // What the user typed goes out before the link goes down; the pages' ticks that send
+    // it start nothing new (a status poll) once the window is marked closed.
+    takeInOpenEdit();
     // Taking the link down can wait for a silent device's reply time-out; the window
     // goes at once rather than standing frozen meanwhile.
     hide();
