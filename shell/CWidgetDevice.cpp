@@ -139,9 +139,11 @@ void CWidgetDevice::showPage(int pageType)
             formchtool_2->setGeometry(107, 33, 365, 41);
             break;
         case 8:
+            // Where the left side has it: lower right it lay over the right delay's caption,
+            // its box's up arrow and its link switch.
             page = formcinemavol;
             volumeStripShown = true;
-            formchtool_2->setGeometry(624, 340, 321, 371);
+            formchtool_2->setGeometry(107, 33, 365, 41);
             break;
         default: // 9, 10: the surround pair has no parameter page of its own
             volumeStripShown = true;

@@ -109,7 +109,7 @@ private slots:
         QTest::newRow("echo") << 6 << "formmikeeffect" << effects << false << QRect() << false << delayDefault;
         QTest::newRow("main L") << 7 << "formcinemavol" << cinema << true << QRect(107, 33, 365, 41) << false
                                 << delayDefault;
-        QTest::newRow("main R") << 8 << "formcinemavol" << cinema << true << QRect(624, 340, 321, 371) << false
+        QTest::newRow("main R") << 8 << "formcinemavol" << cinema << true << QRect(107, 33, 365, 41) << false
                                 << delayDefault;
         QTest::newRow("surround L") << 9 << QString() << QRect() << true << QRect() << true << QRect(635, 16, 277, 330);
         QTest::newRow("surround R") << 10 << QString() << QRect() << true << QRect() << true
@@ -148,14 +148,28 @@ private slots:
         QCOMPARE(child("widget_delaycompress")->geometry(), delayPlace);
         for (const char *setup : {"Formdevicesetup", "formprog", "formsystemsetup"})
             QVERIFY2(child(setup)->isHidden(), setup);
+
+        // The strip lies over none of the shown page's controls.
+        if (stripShown && !page.isEmpty()) {
+            QWidget *host = m_window->widget;
+            QWidget *strip = child("formchtool_2");
+            const QRect stripArea(strip->mapTo(host, QPoint()), strip->size());
+            QWidget *shown = host->findChild<QWidget *>(page);
+            for (QWidget *control : shown->findChildren<QWidget *>()) {
+                if (control->isHidden() || !control->isVisibleTo(shown) || !control->findChildren<QWidget *>().isEmpty())
+                    continue;
+                const QRect area(control->mapTo(host, QPoint()), control->size());
+                QVERIFY2(!stripArea.intersects(area), qPrintable(control->objectName()));
+            }
+        }
     }
 
     void surroundKeepsTheVolumeStripWhereItWas()
     {
-        device()->notifyRefresh(EV_SHOW_PAGE, 8, 0);
+        device()->notifyRefresh(EV_SHOW_PAGE, 4, 0);
         device()->notifyRefresh(EV_SHOW_PAGE, 9, 0);
         QVERIFY(!child("formchtool_2")->isHidden());
-        QCOMPARE(child("formchtool_2")->geometry(), QRect(624, 340, 321, 371));
+        QCOMPARE(child("formchtool_2")->geometry(), QRect(450, 33, 365, 41));
     }
 
     void recordPageHidesGraphAndOutputPage()
