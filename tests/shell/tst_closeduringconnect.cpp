@@ -17,6 +17,7 @@
 #include "shell/FormToolButton.h"
 #include "support/DialogCloser.h"
 #include "support/EditorFixture.h"
+#include "support/ProgramSamples.h"
 #include "support/RecordingProtocol.h"
 #include "support/TestSupport.h"
 
@@ -34,6 +35,10 @@
 #include <functional>
 
 namespace {
+
+using programsamples::distinctTable;
+using programsamples::storedProgram;
+
 constexpr int CODE_CONNECT = 2;
 constexpr int CODE_DISCONNECT = 3;
 // How long a person waits for a closed program to end.
@@ -129,24 +134,7 @@ private:
     QStringList m_texts;
 };
 
-// A used program unlike the factory one.
-QByteArray storedProgram(int program)
-{
-    QByteArray image = devsim::DeviceEmulator::factoryImage();
-    for (int i = 1; i < 2686; i += 5)
-        image[i] = static_cast<char>(program * 13 + i);
-    image[0] = 1;
-    return image;
-}
 
-// Code tables that pass the code checks: no code twice, and FF in no row.
-QByteArray distinctTable(int seed)
-{
-    QByteArray table(ProgramFile::TABLE_BYTES, '\0');
-    for (int i = 0; i < table.size(); ++i)
-        table[i] = static_cast<char>(seed + 7 * i);
-    return table;
-}
 
 ProgramImage imageOf(const QByteArray &bytes)
 {

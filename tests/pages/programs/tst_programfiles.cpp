@@ -15,6 +15,7 @@
 #include "shell/CMainWindow.h"
 #include "support/DialogCloser.h"
 #include "support/EditorFixture.h"
+#include "support/ProgramSamples.h"
 #include "support/ExportSample.h"
 #include "support/FileSizeLimit.h"
 #include "support/NamedPipe.h"
@@ -37,6 +38,9 @@ Q_DECLARE_METATYPE(EditorFixture::Transport)
 
 namespace {
 
+using programsamples::distinctTable;
+using programsamples::storedProgram;
+
 constexpr int CODE_WRITE_PAGE = 240;
 constexpr int CODE_READ_PAGE = 241;
 constexpr int CODE_SAVE_PROGRAM = 242;
@@ -45,16 +49,7 @@ constexpr int CODE_READ_NAME = 246;
 constexpr int CODE_WRITE_IR_TABLE = 212;
 constexpr int CODE_WRITE_RS232_TABLE = 214;
 
-// A used program unlike every other; programs 4 and 11 are left empty.
-QByteArray storedProgram(int program)
-{
-    QByteArray image = devsim::DeviceEmulator::factoryImage();
-    for (int i = 1; i < 2686; i += 5)
-        image[i] = static_cast<char>(program * 13 + i);
-    image[0] = 1;
-    return image;
-}
-
+// Programs 4 and 11 are left empty.
 bool emptySlot(int program)
 {
     return program == 4 || program == 11;
@@ -70,15 +65,6 @@ void fillDevice(devsim::DeviceEmulator &device)
     }
 }
 
-// Code tables unlike the factory ones and unlike each other, that pass the code checks: no
-// code twice in rows 0 to 69, and FF in none of them for the seeds used (4 and 5).
-QByteArray distinctTable(int seed)
-{
-    QByteArray table(70, '\0');
-    for (int i = 0; i < table.size(); ++i)
-        table[i] = static_cast<char>(seed + 7 * i);
-    return table;
-}
 
 QByteArray bytesOf(const std::array<std::uint8_t, 70> &table)
 {
@@ -113,6 +99,20 @@ private:
     void selectProgram(int program)
     {
         page()->findChild<QTableWidget *>(QStringLiteral("progwidget"))->setCurrentCell(program - 1, 0);
+    }
+    // The connect procedure over USB with a device that holds these code tables and its
+    // programs: the tables are read into the system setup page.
+    void connectToFilledDevice(const QByteArray &ir, const QByteArray &rs232)
+    {
+        m_editor = std::make_unique<EditorFixture>(EditorFixture::Transport::Usb);
+        QVERIFY(m_editor->ready());
+        devsim::DeviceEmulator &device = m_editor->device();
+        device.setIrCodeTable(ir);
+        device.setRs232CodeTable(rs232);
+        fillDevice(device);
+        m_closer = std::make_unique<DialogCloser>();
+        m_editor->runConnect();
+        QCOMPARE(m_editor->model()->isOnline(), 1);
     }
     void startOnline(EditorFixture::Transport transport)
     {
@@ -403,18 +403,12 @@ void ProgramFilesTest::downloadNamesTheProgramNotTaken()
 
 void ProgramFilesTest::setupFileRoundTrips()
 {
-    m_editor = std::make_unique<EditorFixture>(EditorFixture::Transport::Usb);
-    QVERIFY(m_editor->ready());
-    devsim::DeviceEmulator &device = m_editor->device();
     const QByteArray ir = distinctTable(4);
     const QByteArray rs232 = distinctTable(5);
-    device.setIrCodeTable(ir);
-    device.setRs232CodeTable(rs232);
-    fillDevice(device);
-    // The connect reads the tables into the system setup page.
-    m_closer = std::make_unique<DialogCloser>();
-    m_editor->runConnect();
-    QCOMPARE(m_editor->model()->isOnline(), 1);
+    connectToFilledDevice(ir, rs232);
+    if (QTest::currentTestFailed())
+        return;
+    devsim::DeviceEmulator &device = m_editor->device();
     QCOMPARE(messages(), QStringList());
     FormSystemSetup *setup = pageFormSystemSetup;
     QVERIFY(setup);
@@ -533,18 +527,13 @@ void ProgramFilesTest::backupOfTablesThatFailTheChecksGoesBackAfterYes_data()
 void ProgramFilesTest::backupOfTablesThatFailTheChecksGoesBackAfterYes()
 {
     QFETCH(bool, yes);
-    m_editor = std::make_unique<EditorFixture>(EditorFixture::Transport::Usb);
-    QVERIFY(m_editor->ready());
-    devsim::DeviceEmulator &device = m_editor->device();
     QByteArray ir = distinctTable(4);
     ir[1] = char(0xFF);
     const QByteArray rs232 = distinctTable(5);
-    device.setIrCodeTable(ir);
-    device.setRs232CodeTable(rs232);
-    fillDevice(device);
-    m_closer = std::make_unique<DialogCloser>();
-    m_editor->runConnect();
-    QCOMPARE(m_editor->model()->isOnline(), 1);
+    connectToFilledDevice(ir, rs232);
+    if (QTest::currentTestFailed())
+        return;
+    devsim::DeviceEmulator &device = m_editor->device();
     chooseFile(m_dir.filePath(QStringLiteral("backup")));
     button("btn_allsavefile")->click();
     QCOMPARE(messages(), QStringList());
