@@ -66,6 +66,7 @@ private slots:
     void frameAndReplyTravelOverTheLine();
     void readingWithNothingReceivedReturnsAtOnce();
     void flushInputDropsWhatWaits();
+    void lineKeepsTheLatestBytesWritten();
     void vanishedLineFailsWrites();
     void vanishedLineIsNotReachedThroughALaterLine();
 
@@ -274,6 +275,23 @@ void tst_serialport::flushInputDropsWhatWaits()
     port.flushInput();
     unsigned char byte;
     QVERIFY(!port.readByte(&byte));
+}
+
+void tst_serialport::lineKeepsTheLatestBytesWritten()
+{
+    QVERIFY(m_emulator->startSerial({Port::Silent}));
+    CWinSerialPort port;
+    port.setPort(1);
+    QVERIFY(port.open());
+    // A pattern that does not repeat at the kept length, so a wrong stretch shows.
+    QByteArray written;
+    for (int i = 0; i < devsim::PtyDeviceServer::RECENT_BYTES + 1000; ++i)
+        written.append(char(i % 251));
+    QVERIFY(writeAll(port, written.first(500)));
+    QTRY_COMPARE(m_emulator->serialLine(1)->receivedBytes(), written.first(500));
+    QVERIFY(writeAll(port, written.sliced(500)));
+    QTRY_COMPARE_WITH_TIMEOUT(m_emulator->serialLine(1)->receivedBytes(),
+                              written.last(devsim::PtyDeviceServer::RECENT_BYTES), 10000);
 }
 
 void tst_serialport::vanishedLineIsNotReachedThroughALaterLine()

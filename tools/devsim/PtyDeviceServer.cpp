@@ -174,6 +174,8 @@ void PtyDeviceServer::serve()
                 {
                     std::lock_guard lock(m_receivedLock);
                     m_received.append(reinterpret_cast<const char *>(buffer), int(n));
+                    if (m_received.size() > RECENT_BYTES)
+                        m_received.remove(0, m_received.size() - RECENT_BYTES);
                 }
                 for (ssize_t i = 0; i < n && !m_stop; ++i)
                     feed(buffer[i]);

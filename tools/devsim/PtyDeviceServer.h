@@ -41,7 +41,9 @@ public:
     void unplug();
     bool isUnplugged() const { return m_unplugged; }
 
-    // Every byte the host wrote, in order.
+    // The latest bytes the host wrote, up to RECENT_BYTES of them, in order. A line
+    // started by hand serves an editor for days, so the older ones are let go.
+    static constexpr int RECENT_BYTES = 64 * 1024;
     QByteArray receivedBytes() const;
     // Sends bytes to the host as if the device had sent them.
     bool sendRaw(const QByteArray &bytes);
