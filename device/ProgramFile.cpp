@@ -4,6 +4,7 @@
 #include "device/RegularFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 
 #include <algorithm>
@@ -55,8 +56,10 @@ QString suffixOf(ProgramFileKind kind)
     return {};
 }
 
-ProgramFileKind programFileKind(const QString &name)
+ProgramFileKind programFileKind(const QString &path)
 {
+    // The file's own name only: a folder such as "show.sgd.d" says nothing of the file.
+    const QString name = QFileInfo(path).fileName();
     return name.indexOf(QStringLiteral(".sgd"), 1) > 0 ? ProgramFileKind::SingleProgram : ProgramFileKind::AllPrograms;
 }
 

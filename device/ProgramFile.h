@@ -33,9 +33,10 @@ constexpr std::uint8_t PROGRAM_EMPTY = 0;
 qint64 sizeOf(ProgramFileKind kind);
 QString suffixOf(ProgramFileKind kind);
 
-// The kind of a name chosen in the program file dialogs: ".sgd" (as written, after the
-// first character) is one program, anything else all programs.
-ProgramFileKind programFileKind(const QString &name);
+// The kind of a file chosen in the program file dialogs, told by the file's own name, its
+// folders aside: ".sgd" (as written, after the first character) is one program, anything
+// else all programs.
+ProgramFileKind programFileKind(const QString &path);
 
 // Takes the contents of an open device only when it holds exactly a file of that kind
 // whose images are each used (byte 0 is 1, ending with the check bytes) or empty (byte 0

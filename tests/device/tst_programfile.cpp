@@ -216,6 +216,11 @@ void ProgramFileTest::kindIsReadFromTheName_data()
     QTest::newRow("capitals") << "/tmp/a/live.SGD" << ProgramFileKind::AllPrograms;
     QTest::newRow("only the extension") << ".sgd" << ProgramFileKind::AllPrograms;
     QTest::newRow("no extension") << "/tmp/a/live" << ProgramFileKind::AllPrograms;
+    // Folders say nothing of the file in them.
+    QTest::newRow("all programs in a folder named .sgd") << "/tmp/show.sgd.d/all.agd" << ProgramFileKind::AllPrograms;
+    QTest::newRow("no extension in a folder named .sgd") << "/tmp/show.sgd/live" << ProgramFileKind::AllPrograms;
+    QTest::newRow("one program in a folder named .sgd") << "/tmp/show.sgd.d/live.sgd" << ProgramFileKind::SingleProgram;
+    QTest::newRow("only the extension, in a folder") << "/tmp/a/.sgd" << ProgramFileKind::AllPrograms;
 }
 
 void ProgramFileTest::kindIsReadFromTheName()

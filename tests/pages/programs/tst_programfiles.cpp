@@ -192,6 +192,12 @@ void ProgramFilesTest::roundTrips_data()
     // page would take the name for all programs.
     QTest::newRow("one program, a dot in the name") << EditorFixture::Transport::Usb << "live 1.5"
                                                     << "live 1.5.sgd" << 2688;
+    // The kind follows the file's own name, at saving and at downloading, whatever its
+    // folder is called.
+    QTest::newRow("all programs, in a folder named .sgd") << EditorFixture::Transport::Usb << "show.sgd.d/all.agd"
+                                                          << "show.sgd.d/all.agd" << 40320;
+    QTest::newRow("one program, in a folder named .sgd") << EditorFixture::Transport::Usb << "show.sgd.d/live"
+                                                         << "show.sgd.d/live.sgd" << 2688;
 }
 
 void ProgramFilesTest::roundTrips()
@@ -204,6 +210,7 @@ void ProgramFilesTest::roundTrips()
     devsim::DeviceEmulator &device = m_editor->device();
     fillDevice(device);
     const bool single = size == 2688;
+    QVERIFY(m_dir.mkpath(QFileInfo(m_dir.filePath(saved)).path()));
 
     selectProgram(6);
     chooseFile(m_dir.filePath(typed));
