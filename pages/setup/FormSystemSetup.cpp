@@ -506,17 +506,23 @@ void FormSystemSetup::showCodes(CodeTableKind kind)
             (ui->*boxes.boxes[i].box)->setValue(codes[boxes.boxes[i].row]);
 }
 
-void FormSystemSetup::collectCodes(CodeTableKind kind)
+bool FormSystemSetup::collectCodes(CodeTableKind kind)
 {
-    CodeTable &codes = table(kind);
+    // Collected into a copy first: a refused table must not become what a setup backup
+    // saves and the checks name rows from.
+    CodeTable codes = table(kind);
     const CodeBoxes boxes = codeBoxes(kind);
     for (std::size_t i = 0; i < boxes.count; ++i)
         codes[boxes.boxes[i].row] = static_cast<std::uint8_t>((ui->*boxes.boxes[i].box)->value());
+    if (!checkCodes(kind, codes))
+        return false;
+    table(kind) = codes;
+    return true;
 }
 
-bool FormSystemSetup::checkCodes(CodeTableKind kind)
+bool FormSystemSetup::checkCodes(CodeTableKind kind, const CodeTable &codes)
 {
-    const CodeTableVerdict verdict = CodeTableCheck::check(kind, table(kind), inChinese());
+    const CodeTableVerdict verdict = CodeTableCheck::check(kind, codes, inChinese());
     if (verdict.passed)
         return true;
     QMessageBox::warning(this, verdict.title, verdict.text, QMessageBox::Ok);
@@ -533,24 +539,14 @@ void FormSystemSetup::showRs232Codes()
     showCodes(CodeTableKind::Rs232);
 }
 
-void FormSystemSetup::collectIrCodes()
+bool FormSystemSetup::collectIrCodes()
 {
-    collectCodes(CodeTableKind::Ir);
+    return collectCodes(CodeTableKind::Ir);
 }
 
-void FormSystemSetup::collectRs232Codes()
+bool FormSystemSetup::collectRs232Codes()
 {
-    collectCodes(CodeTableKind::Rs232);
-}
-
-bool FormSystemSetup::checkIrCodes()
-{
-    return checkCodes(CodeTableKind::Ir);
-}
-
-bool FormSystemSetup::checkRs232Codes()
-{
-    return checkCodes(CodeTableKind::Rs232);
+    return collectCodes(CodeTableKind::Rs232);
 }
 
 QString FormSystemSetup::irCodeRowNames(unsigned char code) const
@@ -577,8 +573,7 @@ QString FormSystemSetup::writeTitle(CodeTableKind kind) const
 
 void FormSystemSetup::writeTable(CodeTableKind kind)
 {
-    collectCodes(kind);
-    if (!checkCodes(kind))
+    if (!collectCodes(kind))
         return;
     IDEVICE *device = appObject->m_device;
     // Offline the command layer drops the write: saying it was done would be false.
@@ -696,15 +691,13 @@ bool FormSystemSetup::loadRs232CodeFile()
 
 void FormSystemSetup::on_btn_filesave_clicked()
 {
-    collectIrCodes();
-    if (checkIrCodes())
+    if (collectIrCodes())
         saveIrCodeFile();
 }
 
 void FormSystemSetup::on_btn_save_rs232_clicked()
 {
-    collectRs232Codes();
-    if (checkRs232Codes())
+    if (collectRs232Codes())
         saveRs232CodeFile();
 }
 

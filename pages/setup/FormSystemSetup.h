@@ -34,22 +34,22 @@ public:
 
     // The page's copies of the device's code tables. The spin boxes are the edit buffer:
     // these change only by the defaults, a read from the device, a loaded table file,
-    // collecting (at the start of a write or a save) and the whole-device file, whose
-    // code reads and writes them directly and then shows them with showIrCodes and
-    // showRs232Codes. Rows without a spin box keep what the table holds.
+    // collecting boxes that pass the checks (at the start of a write or a save) and the
+    // whole-device file, whose code reads and writes them directly and then shows them
+    // with showIrCodes and showRs232Codes. Rows without a spin box keep what the table
+    // holds. A refused table stays in the boxes alone: the whole-device file and the
+    // checks' row names see the last table read, loaded or written.
     IrCodeTable m_irCodes{};
     Rs232CodeTable m_rs232Codes{};
 
     // Put every row that has a spin box, except the fixed ones, into its box.
     void showIrCodes();
     void showRs232Codes();
-    // Read every spin box back into its row; the fixed rows get the 0x50 their boxes keep.
-    void collectIrCodes();
-    void collectRs232Codes();
-    // The check of the collected table before a write or a save: false after showing
-    // the box that names the invalid or repeated codes.
-    bool checkIrCodes();
-    bool checkRs232Codes();
+    // Read every spin box back into its row (the fixed rows get the 0x50 their boxes keep)
+    // when the codes pass the checks; otherwise show the box that names the invalid or
+    // repeated codes, leave the table as it was and answer false.
+    bool collectIrCodes();
+    bool collectRs232Codes();
     // The names of the function rows holding a code, in the language the model shows.
     QString irCodeRowNames(unsigned char code) const;
     QString rs232CodeRowNames(unsigned char code) const;
@@ -98,8 +98,8 @@ private:
     // Writes and files, the same for both tables.
     CodeTable &table(CodeTableKind kind);
     void showCodes(CodeTableKind kind);
-    void collectCodes(CodeTableKind kind);
-    bool checkCodes(CodeTableKind kind);
+    bool collectCodes(CodeTableKind kind);
+    bool checkCodes(CodeTableKind kind, const CodeTable &codes);
     void writeTable(CodeTableKind kind);
     void reportWrite(CodeTableKind kind, bool confirmed);
     void showWriteOutcome(CodeTableKind kind, bool confirmed);

@@ -13,6 +13,7 @@
 #include "pages/programs/FormProg.h"
 #include "pages/setup/FormSystemSetup.h"
 #include "shell/CMainWindow.h"
+#include "shell/FormToolButton.h"
 #include "support/DialogCloser.h"
 #include "support/EditorFixture.h"
 #include "support/ProgramSamples.h"
@@ -22,12 +23,14 @@
 #include "support/TestSupport.h"
 #include "support/TextFitCheck.h"
 
+#include <QApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -165,6 +168,8 @@ private slots:
     void backupOfTablesThatFailTheChecksGoesBackAfterYes();
     void setupDownloadNamesTheTableNotTaken_data();
     void setupDownloadNamesTheTableNotTaken();
+    void refusedChangeLeavesTheBackupTheDevicesTable_data();
+    void refusedChangeLeavesTheBackupTheDevicesTable();
     void exportWritesTheDevicesCurrentProgram_data();
     void exportWritesTheDevicesCurrentProgram();
     void oneProcedureAtATime();
@@ -577,6 +582,68 @@ void ProgramFilesTest::backupOfTablesThatFailTheChecksGoesBackAfterYes()
         QCOMPARE(device.rs232CodeTable(), factoryRs232);
         QCOMPARE(device.programImage(11), storedProgram(40));
     }
+}
+
+void ProgramFilesTest::refusedChangeLeavesTheBackupTheDevicesTable_data()
+{
+    QTest::addColumn<bool>("ir");
+    QTest::addColumn<QString>("typed"); // into the "Music Vol Inc" row
+    QTest::addColumn<QString>("refusal");
+    // distinctTable(4) holds 0x12 in IR row 2 ("Music Vol Dec"), distinctTable(5) 0x3D
+    // in RS232 row 8.
+    QTest::newRow("IR, FF") << true << "FF" << QString::fromUtf8("Code “FF” is wrong.\n\r Music Vol Inc:");
+    QTest::newRow("IR, another row's code") << true << "12"
+                                            << QStringLiteral("Data is wrong.\n\r12: Music Vol Inc Music Vol Dec");
+    QTest::newRow("RS232, FF") << false << "FF" << QString::fromUtf8("Code “FF” is wrong.\n\r Music Vol Inc:");
+    QTest::newRow("RS232, another row's code")
+        << false << "3D" << QStringLiteral("Data is wrong.\n\r3D: Music Vol Inc Music Vol Dec");
+}
+
+// "Change" refuses a table that fails the code checks; the refused codes stay in the boxes
+// alone, and a setup backup then holds the tables the device has.
+void ProgramFilesTest::refusedChangeLeavesTheBackupTheDevicesTable()
+{
+    QFETCH(bool, ir);
+    QFETCH(QString, typed);
+    QFETCH(QString, refusal);
+    const QByteArray irTable = distinctTable(4);
+    const QByteArray rs232Table = distinctTable(5);
+    connectToFilledDevice(irTable, rs232Table);
+    if (QTest::currentTestFailed())
+        return;
+    devsim::DeviceEmulator &device = m_editor->device();
+    FormSystemSetup *setup = pageFormSystemSetup;
+    CMainWindow *window = m_editor->window();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    m_editor->toolBar()->findChild<QPushButton *>(QStringLiteral("btnFile"))->click();
+    setup->findChild<QTabWidget *>(QStringLiteral("setuptabWidget"))
+        ->setCurrentIndex(ir ? FormSystemSetup::TAB_IR : FormSystemSetup::TAB_RS232);
+    auto *box = setup->findChild<QSpinBox *>(QLatin1String(ir ? "spinbox_IR2" : "spinbox_music_a_2"));
+    QVERIFY(box && box->isVisible());
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    box->setFocus(Qt::MouseFocusReason);
+    QVERIFY(box->hasFocus());
+    box->selectAll();
+    QTest::keyClicks(box, typed);
+    QPushButton *change = setup->findChild<QPushButton *>(QLatin1String(ir ? "btn_down" : "btn_down_rs232"));
+    device.clearLog();
+    QTest::mouseClick(change, Qt::LeftButton, {}, change->rect().center());
+    QCOMPARE(messages(), QStringList{refusal});
+    QCOMPARE(box->text(), typed);
+    QCOMPARE(bytesOf(setup->m_irCodes), irTable);
+    QCOMPARE(bytesOf(setup->m_rs232Codes), rs232Table);
+
+    chooseFile(m_dir.filePath(QStringLiteral("backup")));
+    button("btn_allsavefile")->click();
+    QCOMPARE(messages(), QStringList{refusal});
+    const QByteArray file = wholeFile(m_dir.filePath(QStringLiteral("backup.adf")));
+    QCOMPARE(file.size(), 40448);
+    QCOMPARE(file.left(64), irTable.left(64));
+    QCOMPARE(file.mid(64, 64), rs232Table.left(64));
+    QCOMPARE(countOf(device, {CODE_WRITE_IR_TABLE, CODE_WRITE_RS232_TABLE}), 0);
+    QCOMPARE(box->text(), typed);
 }
 
 void ProgramFilesTest::setupDownloadNamesTheTableNotTaken_data()

@@ -324,15 +324,16 @@ void SystemSetupPageTest::refusedTableIsNotSent()
     QFETCH(int, code);
     QFETCH(QString, box);
     goOnline();
+    const QByteArray held = CodeTableFile::bytesOf(ir ? page()->m_irCodes : page()->m_rs232Codes);
     this->box(edited)->setValue(code);
     button(ir ? "btn_down" : "btn_down_rs232")->click();
     QCOMPARE(boxTexts(m_closer->seen()), QStringList{box});
     QTest::qWait(100);
     QCOMPARE(device().receivedCount(), 0);
-    // The box keeps the typed code, and so does the table it was collected into.
+    // The box keeps the typed code; the page's table, which a setup backup saves, keeps
+    // what it held.
     QCOMPARE(this->box(edited)->value(), code);
-    const int row = ir ? 2 : 53;
-    QCOMPARE(int((ir ? page()->m_irCodes : page()->m_rs232Codes)[row]), code);
+    QCOMPARE(CodeTableFile::bytesOf(ir ? page()->m_irCodes : page()->m_rs232Codes), held);
 }
 
 void SystemSetupPageTest::tableEventsChangeOnlyTheirOwnTab()
@@ -504,7 +505,9 @@ void SystemSetupPageTest::languageSwitchReachesTheHiddenPage()
     button("btn_down")->click();
     QCOMPARE(boxTexts(m_closer->seen()),
              QStringList{u("红外控制|数据出错.\n\r01: 音乐音量加 音乐音量减数据不是唯一编码")});
-    QCOMPARE(page()->irCodeRowNames(0x01), u(" 音乐音量加 音乐音量减"));
+    // The row names come from the page's table, which the refused codes did not replace.
+    QCOMPARE(page()->irCodeRowNames(0x01), u(" 音乐音量加"));
+    QCOMPARE(page()->irCodeRowNames(0x02), u(" 音乐音量减"));
 }
 
 void SystemSetupPageTest::savedFileHoldsTheTable_data()
