@@ -779,7 +779,8 @@ void CWidgetOutChannel::onRefresh(int cmd, int arg1, int arg2)
     try {
         handleRefresh(cmd, arg1, arg2);
     } catch (const QString &error) {
-        QMessageBox::about(nullptr, QStringLiteral("Error"), error);
+        if (!appObject->windowClosed())
+            QMessageBox::about(nullptr, QStringLiteral("Error"), error);
     }
 }
 

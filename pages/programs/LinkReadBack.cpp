@@ -25,6 +25,9 @@ void warnReadBackFailed(QWidget *boxParent)
     // Shown once the tick is over: a box run inside the tick would hold back the tick of
     // every page while it is open.
     QTimer::singleShot(0, boxParent, [parent = QPointer<QWidget>(boxParent)] {
+        // The window may have closed since the read failed.
+        if (appObject->windowClosed())
+            return;
         const bool zh = appObject->m_device->isChineseUi();
         QMessageBox::warning(parent, uiText(zh, "Error", "错误"),
                              uiText(zh,

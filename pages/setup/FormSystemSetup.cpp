@@ -600,6 +600,10 @@ void FormSystemSetup::reportWrite(CodeTableKind kind, bool confirmed)
 
 void FormSystemSetup::showWriteOutcome(CodeTableKind kind, bool confirmed)
 {
+    // The answer, or the close's own disconnect, can come while the closed window waits
+    // for its link to go down: a box then would stand alone and hold the close up.
+    if (appObject->windowClosed())
+        return;
     const bool chinese = inChinese();
     const QString text = confirmed
                              ? uiText(chinese, "Change OK", "更新成功")

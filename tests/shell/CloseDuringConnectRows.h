@@ -66,6 +66,11 @@ inline void addProcedureRows()
         {"lock", "16", true},
         {"unlock", "16", false},
         {"logo upload", "18:00", false},
+        // The replies of these come after the close: a box of theirs would open then.
+        {"logo upload", "18:0f", true},
+        {"IR table write", "212", true},
+        {"RS232 table write", "214", true},
+        {"channel link", "241:0005", true},
         {"filter reset", "32", false},
     };
     for (const auto &row : rows) {

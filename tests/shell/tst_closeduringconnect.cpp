@@ -14,6 +14,7 @@
 #include "pages/setup/FormSystemSetup.h"
 #include "shell/CMainWindow.h"
 #include "shell/CWidgetDevice.h"
+#include "shell/FormChTool.h"
 #include "shell/FormToolButton.h"
 #include "support/DialogCloser.h"
 #include "support/EditorFixture.h"
@@ -230,6 +231,13 @@ std::optional<Procedure> procedureNamed(const QString &name, EditorFixture &edit
                              for (Qt::Key key : {Qt::Key_F5, Qt::Key_F6, Qt::Key_F7, Qt::Key_F8})
                                  QTest::keyClick(host, key);
                          }};
+    if (name == QLatin1String("IR table write"))
+        return Procedure{pressOf(editor.toolBar(), "btnFile"), pressOf(setup, "btn_down")};
+    if (name == QLatin1String("RS232 table write"))
+        return Procedure{pressOf(editor.toolBar(), "btnFile"), pressOf(setup, "btn_down_rs232")};
+    if (name == QLatin1String("channel link"))
+        // The link goes out on the next tick, and the linked program is read back.
+        return Procedure{[] {}, [host = editor.window()->widget] { host->formchtool->checkBox_main_L->click(); }};
     if (name == QLatin1String("filter reset"))
         return Procedure{[] {}, answeringYes(pressOf(host, "btnOutEQReset"))};
     return std::nullopt;
