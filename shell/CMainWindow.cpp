@@ -14,7 +14,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QTimer>
 #include <QTimerEvent>
 
 #include <array>
@@ -22,8 +21,6 @@
 namespace {
 
 constexpr int TICK_MS = 100;
-// A safety net: should the event loop run on after the close, the program still ends.
-constexpr int QUIT_FALLBACK_MS = 300000;
 
 struct LevelLabel
 {
@@ -178,7 +175,6 @@ void CMainWindow::closeEvent(QCloseEvent *event)
         // One disconnect: a second one behind it would keep a silent device's line, and
         // with it the process, busy for another reply wait after the window has gone.
         device->shutdownLink();
-        QTimer::singleShot(QUIT_FALLBACK_MS, this, &QCoreApplication::quit);
         delayMs(200);
         device->setOnline(0);
         delayMs(50);
