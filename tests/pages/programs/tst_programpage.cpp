@@ -330,22 +330,33 @@ void ProgramPageTest::offlineButtonsSayTheDeviceIsNotConnected_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<bool>("chinese");
     QTest::addColumn<QString>("box");
-    const QString notSent = QStringLiteral("The device is not connected; nothing was sent.");
-    const QString notSaved = QStringLiteral("The device is not connected; nothing was saved.");
-    QTest::newRow("Save") << "btn_save" << false << "Save|" + notSent;
-    QTest::newRow("Refresh") << "btn_ref" << false << "Refresh|" + notSent;
-    QTest::newRow("Recall") << "btn_reload" << false << "Recall|" + notSent;
-    QTest::newRow("Download") << "btn_openfile" << false << "Download|" + notSent;
-    QTest::newRow("Download All") << "btn_allopenfile" << false << "Download|" + notSent;
-    QTest::newRow("Save File") << "btn_savefile" << false << "Save|" + notSaved;
-    QTest::newRow("Save All Files") << "btn_allsavefile" << false << "Save|" + notSaved;
-    QTest::newRow("Delete a Scene") << "btn_deleta_a" << false << "Delete|" + notSent;
-    QTest::newRow("Delete All") << "btn_delete_all" << false << "Delete|" + notSent;
-    QTest::newRow("存储程式") << "btn_save" << true << QString::fromUtf8("保存|设备未连接，未发送。");
-    QTest::newRow("刷新") << "btn_ref" << true << QString::fromUtf8("刷新|设备未连接，未发送。");
-    QTest::newRow("下载所有程式") << "btn_allopenfile" << true << QString::fromUtf8("下载|设备未连接，未发送。");
-    QTest::newRow("另存所有文件") << "btn_allsavefile" << true << QString::fromUtf8("保存|设备未连接，未保存。");
-    QTest::newRow("删除所有") << "btn_delete_all" << true << QString::fromUtf8("删除|设备未连接，未发送。");
+    const struct
+    {
+        const char *button;
+        const char *caption; // the button's English text, naming the row
+        const char *englishTitle;
+        const char *chineseTitle;
+        bool saves;
+    } buttons[] = {
+        {"btn_save", "Save", "Save", "保存", false},
+        {"btn_ref", "Refresh", "Refresh", "刷新", false},
+        {"btn_reload", "Recall", "Recall", "调用", false},
+        {"btn_openfile", "Download", "Download", "下载", false},
+        {"btn_allopenfile", "Download All", "Download", "下载", false},
+        {"btn_savefile", "Save File", "Save", "保存", true},
+        {"btn_allsavefile", "Save All Files", "Save", "保存", true},
+        {"btn_deleta_a", "Delete a Scene", "Delete", "删除", false},
+        {"btn_delete_all", "Delete All", "Delete", "删除", false},
+    };
+    for (const auto &button : buttons) {
+        const QString english = QString::fromUtf8(button.englishTitle) + QLatin1Char('|') +
+                                (button.saves ? QStringLiteral("The device is not connected; nothing was saved.")
+                                              : QStringLiteral("The device is not connected; nothing was sent."));
+        const QString chinese = QString::fromUtf8(button.chineseTitle) + QLatin1Char('|') +
+                                QString::fromUtf8(button.saves ? "设备未连接，未保存。" : "设备未连接，未发送。");
+        QTest::addRow("%s, English", button.caption) << button.button << false << english;
+        QTest::addRow("%s, Chinese", button.caption) << button.button << true << chinese;
+    }
 }
 
 void ProgramPageTest::offlineButtonsSayTheDeviceIsNotConnected()
