@@ -3,6 +3,7 @@
 #include "app/CNOVARIK.h"
 #include "app/DelayMs.h"
 #include "app/Skin.h"
+#include "app/TakeInOpenEdit.h"
 #include "controls/QuietSetters.h"
 #include "device/IDEVICE.h"
 #include "device/PageEvents.h"
@@ -12,6 +13,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QProgressDialog>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -208,6 +210,23 @@ void FormChTool::selectChannel(int ch)
 {
     if (ch < CH_MIC_A || ch > PAGE_DELAY_COMPRESS)
         return;
+    sendPendingValues();
+    showChannel(ch);
+}
+
+void FormChTool::sendPendingValues()
+{
+    // The pages send their pending values for the channel shown; once the next one is
+    // shown they reload, and a value set just before, with no tick between (a quick
+    // click), would be lost or sent for the wrong channel. The links do not depend on the
+    // channel shown: they wait for the tick, which sends them in pair order, each change
+    // at most twice, with its read-back.
+    const QScopedValueRollback<bool> linksWait(m_linksWait, true);
+    takeInOpenEdit();
+}
+
+void FormChTool::showChannel(int ch)
+{
     IDEVICE *device = appObject->m_device;
     if (ch <= CH_REVERB) {
         device->selectChannel(ch);
@@ -536,6 +555,8 @@ void FormChTool::updateLinkCheckBoxes()
 
 void FormChTool::linkBoxClicked(const LinkPair &pair, QCheckBox *clicked)
 {
+    // Sent before the link changes what the pair's values mean.
+    sendPendingValues();
     const bool linked = clicked->isChecked();
     for (QCheckBox *U::*box : pair.boxes)
         if ((this->*box)->isChecked() != linked)
@@ -543,7 +564,7 @@ void FormChTool::linkBoxClicked(const LinkPair &pair, QCheckBox *clicked)
     this->*pair.flag = linked ? 1 : 0;
     programImage[pair.imageByte] = linked ? 1 : 0;
     ++(this->*pair.pending);
-    selectChannel(pair.channel);
+    showChannel(pair.channel);
     appObject->m_device->notifyRefresh(EV_LINK_CHANGED, 0, 0);
 }
 
@@ -597,7 +618,7 @@ void FormChTool::onTimeOut()
         device->notifyRefresh(EV_SUB_MODE_CHANGED, SUB_MODE_EVENT_TAG, m_subMode);
     }
 
-    if (!sendPendingLinks())
+    if (!m_linksWait && !sendPendingLinks())
         return;
 
     if (m_subModePending > 0) {

@@ -29,7 +29,8 @@ public:
     void timeOut() override;
 
     // Channels 0..11, 12 the record page, 13 the delay and compressor page; other
-    // values are ignored.
+    // values are ignored. What the pages hold pending goes out first, for the channel and
+    // bank it was set on.
     void selectChannel(int ch);
     // 0 centre + subwoofer, 1 stereo surround; 2 and 3 only come from a loaded program.
     void setSubMode(int mode);
@@ -85,6 +86,10 @@ private:
 
     const LinkPair &linkPair(int index) const;
     void linkBoxClicked(const LinkPair &pair, QCheckBox *clicked);
+    // Before a switch: sends what the pages hold pending for the channel and bank shown.
+    void sendPendingValues();
+    // The switch itself, once nothing is pending.
+    void showChannel(int ch);
     void loadLinkFlagsKeepingPendingChoices();
     // Sends the pending link changes; false when the device is offline and the rest of
     // the tick has to wait.
@@ -109,4 +114,6 @@ private:
     unsigned char m_micLinkPending = 0;
     unsigned char m_mainLinkPending = 0;
     unsigned char m_surroundLinkPending = 0;
+    // While the pages' pending values go out before a switch, the links wait for the tick.
+    bool m_linksWait = false;
 };

@@ -3,6 +3,7 @@
 #include "app/AskYesNo.h"
 #include "app/CNOVARIK.h"
 #include "app/PendingSends.h"
+#include "app/TakeInOpenEdit.h"
 #include "app/UiText.h"
 #include "controls/UserEdit.h"
 #include "device/IDEVICE.h"
@@ -104,6 +105,10 @@ void FormMainVol::chooseBank(unsigned char dance)
 
 void FormMainVol::on_pushButtonauto_clicked()
 {
+    // The pages send their pending values for the bank shown; once another bank or mode
+    // is chosen they reload, and a value set just before, with no tick between (a quick
+    // click), would be lost or sent for the wrong bank.
+    takeInOpenEdit();
     ui->pushButtonauto->setChecked(true);
     ui->pushButtonsing->setChecked(false);
     ui->pushButtondance->setChecked(false);
@@ -114,6 +119,7 @@ void FormMainVol::on_pushButtonauto_clicked()
 
 void FormMainVol::on_pushButtonman_clicked()
 {
+    takeInOpenEdit();
     ui->pushButtonman->setChecked(true);
     ui->pushButtonsing->setEnabled(true);
     ui->pushButtondance->setEnabled(true);
@@ -124,6 +130,7 @@ void FormMainVol::on_pushButtonman_clicked()
 
 void FormMainVol::on_pushButtonsing_clicked()
 {
+    takeInOpenEdit();
     ui->pushButtonsing->setChecked(true);
     ui->pushButtondance->setChecked(false);
     ui->pushButtonauto->setChecked(false);
@@ -133,6 +140,7 @@ void FormMainVol::on_pushButtonsing_clicked()
 
 void FormMainVol::on_pushButtondance_clicked()
 {
+    takeInOpenEdit();
     ui->pushButtondance->setChecked(true);
     ui->pushButtonsing->setChecked(false);
     ui->pushButtonauto->setChecked(false);
@@ -142,6 +150,7 @@ void FormMainVol::on_pushButtondance_clicked()
 
 void FormMainVol::on_btn_copyto_clicked()
 {
+    takeInOpenEdit();
     IDEVICE *device = appObject->m_device;
     if (!askYesNo(this, device->isChineseUi(), "Copy", "复制", "Do You Want To Copy Sing Data To Disco ?",
                   "确定将演唱数据复制到热舞模式?"))

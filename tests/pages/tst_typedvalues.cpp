@@ -4,8 +4,11 @@
 // typed value reaches the program image and the device exactly once, with the commands, on
 // the tick pass, that the same value set with the box focused gives, and the box then
 // shows what was stored. Ended by the power button, the value reaches the device before
-// the disconnect and is still there when the link is up again. Values the program shows
-// (a load, a reload, a language change) never reach the device.
+// the disconnect and is still there when the link is up again. Ended by a quick click on
+// another bank or channel (press and release with no tick between), or by Return and then
+// such a click, on the pages that reload for it, the value reaches the device for the bank
+// and channel it was typed on, and shows there once they are shown again. Values the
+// program shows (a load, a reload, a language change) never reach the device.
 #include "app/CNOVARIK.h"
 #include "device/DeviceTypes.h"
 #include "device/IDEVICE.h"
@@ -13,12 +16,15 @@
 #include "device/ProgramImage.h"
 #include "effects/EffectsDialogTesting.h"
 #include "pages/effects/AuxDialog.h"
+#include "pages/music/FormMainVol.h"
 #include "shell/CWidgetDevice.h"
+#include "shell/FormChTool.h"
 #include "support/EmulatorFixture.h"
 
 #include <QApplication>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QtTest>
@@ -45,7 +51,7 @@ constexpr int PASSES = 9;
 constexpr int SETUP_DEVICE = 0;
 constexpr int PAGE_TYPE_DELAY_COMPRESSOR = 13;
 
-enum class Ending { Return, Tab, Click, Caption, PowerButton };
+enum class Ending { Return, Tab, Click, Caption, PowerButton, BankButton, ChannelButton, ReturnThenSwitch };
 
 // What the user sees: one page type of the page host, a setup page, or a tab of the
 // effects dialog.
@@ -55,22 +61,26 @@ struct View
     int channel;   // page type shown, or -1
     int setupPage; // setup page shown over it, or -1
     int dialogTab; // tab of the effects dialog, or -1
+    // The channel bar's button that shows another channel (the pair's other one where
+    // the bar shows it), on the views that reload for it; none: nullptr.
+    const char *otherChannel;
 };
 constexpr View kViews[] = {
-    {"microphone", CH_MIC_A, -1, -1},
-    {"music input", CH_MUSIC_L, -1, -1},
-    {"subwoofer", CH_SUB, -1, -1},
-    {"centre", CH_CENTER, -1, -1},
-    {"echo", CH_ECHO, -1, -1},
-    {"main", CH_MAIN_L, -1, -1},
-    {"surround", CH_SURROUND_L, -1, -1},
-    {"reverb", CH_REVERB, -1, -1},
-    {"delay and compressor page", PAGE_TYPE_DELAY_COMPRESSOR, -1, -1},
-    {"device setup", CH_MAIN_L, SETUP_DEVICE, -1},
-    {"effects dialog, tab 1", -1, -1, 0},
-    {"effects dialog, tab 2", -1, -1, 1},
-    {"effects dialog, tab 3", -1, -1, 2},
-    {"effects dialog, tab 4", -1, -1, 3},
+    {"microphone", CH_MIC_A, -1, -1, "btnmike_1"},
+    {"music input", CH_MUSIC_L, -1, -1, "Button_MUS_R"},
+    {"subwoofer", CH_SUB, -1, -1, "btncenter"},
+    {"centre", CH_CENTER, -1, -1, "btnsub"},
+    {"echo", CH_ECHO, -1, -1, "revButton"},
+    {"main", CH_MAIN_L, -1, -1, "Button_MAIN_R"},
+    // The bar keeps the surround pair's buttons hidden: the main channel is another.
+    {"surround", CH_SURROUND_L, -1, -1, "btnmain"},
+    {"reverb", CH_REVERB, -1, -1, "echoButton"},
+    {"delay and compressor page", PAGE_TYPE_DELAY_COMPRESSOR, -1, -1, "btnmain"},
+    {"device setup", CH_MAIN_L, SETUP_DEVICE, -1, nullptr},
+    {"effects dialog, tab 1", -1, -1, 0, nullptr},
+    {"effects dialog, tab 2", -1, -1, 1, nullptr},
+    {"effects dialog, tab 3", -1, -1, 2, nullptr},
+    {"effects dialog, tab 4", -1, -1, 3, nullptr},
 };
 
 // Boxes whose page keeps an edit without sending it as it is edited: the typed value
@@ -213,6 +223,20 @@ int passOf(const QString &send)
     return send.section(QLatin1Char(':'), 0, 0).section(QLatin1Char(' '), 1).toInt();
 }
 
+// The sends without those a switch there and back makes by itself, each taken once.
+QStringList withoutSwitchSends(QStringList sends, const QStringList &switchSends)
+{
+    for (const QString &own : withoutPasses(switchSends)) {
+        for (qsizetype i = 0; i < sends.size(); ++i) {
+            if (withoutPasses({sends.at(i)}).first() == own) {
+                sends.removeAt(i);
+                break;
+            }
+        }
+    }
+    return sends;
+}
+
 // What one edit did: the program image afterwards, what the box shows, and each command
 // that reached the device, as "pass N: code payload" (pass 0: before the first tick).
 struct Outcome
@@ -267,6 +291,12 @@ private:
     QLabel *captionNear(QAbstractSpinBox *box) const;
     void setFocusedValue(QAbstractSpinBox *box, const QString &text);
     void end(QAbstractSpinBox *box, Ending ending, int view);
+    // The button of a switch ending: the dance bank (BankButton), or another channel.
+    QPushButton *switchButton(Ending ending, int view) const;
+    bool bankShown(int view) const;
+    // After a switch ending, whose press and release came with no tick between: the passes,
+    // then back to the view's channel and the sing bank, and the passes again.
+    Outcome switchedBack(QAbstractSpinBox *box, Ending ending, int view);
 
     std::unique_ptr<EffectsDialogBench> m_bench;
     CWidgetDevice *m_host = nullptr;
@@ -448,6 +478,32 @@ void tst_TypedValues::setFocusedValue(QAbstractSpinBox *box, const QString &text
     QTest::keyClick(box, Qt::Key_Tab);
 }
 
+QPushButton *tst_TypedValues::switchButton(Ending ending, int view) const
+{
+    if (ending == Ending::BankButton)
+        return m_host->formchtool_2->findChild<QPushButton *>(QStringLiteral("pushButtondance"));
+    return m_host->formchtool->findChild<QPushButton *>(QLatin1String(kViews[view].otherChannel));
+}
+
+bool tst_TypedValues::bankShown(int view) const
+{
+    return kViews[view].dialogTab < 0 && kViews[view].setupPage < 0 && m_host->formchtool_2->isVisible();
+}
+
+Outcome tst_TypedValues::switchedBack(QAbstractSpinBox *box, Ending ending, int view)
+{
+    QStringList sends = passes();
+    if (ending == Ending::BankButton) {
+        auto *sing = m_host->formchtool_2->findChild<QPushButton *>(QStringLiteral("pushButtonsing"));
+        QTest::mouseClick(sing, Qt::LeftButton, {}, sing->rect().center());
+    } else {
+        showView(view);
+    }
+    Outcome result = outcome(box);
+    result.sends = sends + result.sends;
+    return result;
+}
+
 void tst_TypedValues::end(QAbstractSpinBox *box, Ending ending, int view)
 {
     switch (ending) {
@@ -477,6 +533,17 @@ void tst_TypedValues::end(QAbstractSpinBox *box, Ending ending, int view)
         // Straight after the typing: no tick runs in between.
         QTest::mouseClick(m_host->widget_online, Qt::LeftButton, {}, m_host->widget_online->rect().center());
         break;
+    case Ending::ReturnThenSwitch:
+        QTest::keyClick(box, Qt::Key_Return);
+        [[fallthrough]];
+    case Ending::BankButton:
+    case Ending::ChannelButton: {
+        // Pressed and released at once, as a tap on a touchpad: no tick between.
+        QPushButton *button = switchButton(ending, view);
+        QVERIFY(button && button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        break;
+    }
     }
     if (ending != Ending::Return)
         QVERIFY2(!box->hasFocus(), "the focus stayed in the box");
@@ -500,7 +567,19 @@ void tst_TypedValues::typedValueReachesTheDeviceOnce_data()
                   std::pair{"click elsewhere", Ending::Click}, std::pair{"click on a caption", Ending::Caption},
                   std::pair{"power button", Ending::PowerButton}})
                 QTest::addRow("%s: %s, %s", kViews[view].name, qPrintable(key), name) << view << key << ending;
+            // The pages that reload for another bank or channel.
+            if (bankShown(view))
+                QTest::addRow("%s: %s, bank button", kViews[view].name, qPrintable(key))
+                    << view << key << Ending::BankButton;
+            if (kViews[view].otherChannel)
+                QTest::addRow("%s: %s, channel button", kViews[view].name, qPrintable(key))
+                    << view << key << Ending::ChannelButton;
         }
+        // Ended by Return, then the channel switched before a tick: once a view.
+        const QList<QAbstractSpinBox *> boxes = editableBoxes(view);
+        if (!boxes.isEmpty() && kViews[view].otherChannel)
+            QTest::addRow("%s: %s, Return, then channel button", kViews[view].name, qPrintable(pageKey(boxes.first())))
+                << view << pageKey(boxes.first()) << Ending::ReturnThenSwitch;
     }
 }
 
@@ -530,11 +609,27 @@ void tst_TypedValues::typedValueReachesTheDeviceOnce()
     QVERIFY2(expected.sends.isEmpty() == (kKeptNotSent.count(key) == 1),
              expected.sends.isEmpty() ? "an edit of the box sends nothing" : "an edit of the box is sent");
 
+    const bool switches =
+        ending == Ending::BankButton || ending == Ending::ChannelButton || ending == Ending::ReturnThenSwitch;
+    // What the switch there and back sends by itself.
+    QStringList switchSends;
+    if (switches) {
+        const QString shownBefore = box->text();
+        QPushButton *button = switchButton(ending, view);
+        QVERIFY(button && button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        switchSends = switchedBack(box, ending, view).sends;
+        QCOMPARE(box->text(), shownBefore);
+    }
+
     QVERIFY(focus(box));
     box->selectAll();
     QTest::keyClicks(box, target);
     end(box, ending, view);
-    const Outcome typed = ending == Ending::PowerButton ? reconnected(box) : outcome(box);
+    Outcome typed = ending == Ending::PowerButton ? reconnected(box)
+                    : switches                    ? switchedBack(box, ending, view)
+                                                  : outcome(box);
+    typed.sends = withoutSwitchSends(typed.sends, switchSends);
 
     QCOMPARE(typed.late, QStringList{});
     const QStringList commands = withoutPasses(typed.sends);

@@ -2,14 +2,18 @@
 // device emulator: a press anywhere outside the box ends the edit (but not while the
 // input is blocked), and the power button, the connect menu, the language switch, a
 // recall and the window's close take it in and send it while the link is up, before
-// anything of their own reaches the device.
+// anything of their own reaches the device. A quick click on another bank, mode, channel
+// or page sends it for the bank and channel it was typed on.
 #include "app/CNOVARIK.h"
 #include "device/DeviceTypes.h"
 #include "device/IDEVICE.h"
 #include "device/PageEvents.h"
+#include "pages/music/FormMainVol.h"
+#include "pages/output/FormCinemaVol.h"
 #include "pages/programs/FormProg.h"
 #include "shell/CMainWindow.h"
 #include "shell/CWidgetDevice.h"
+#include "shell/FormChTool.h"
 #include "shell/FormToolButton.h"
 #include "support/DialogCloser.h"
 #include "support/EditorFixture.h"
@@ -70,6 +74,8 @@ private slots:
     void actionTakesInTheOpenEditFirst_data();
     void actionTakesInTheOpenEditFirst();
     void valueEndedOnACaptionSurvivesThePowerButton();
+    void quickSwitchSendsTheValueWhereItWasTyped_data();
+    void quickSwitchSendsTheValueWhereItWasTyped();
     void pressWhileTheInputIsBlockedEndsNoEdit();
 
 private:
@@ -275,6 +281,91 @@ void tst_OpenEdit::valueEndedOnACaptionSurvivesThePowerButton()
     showChannel(CH_MUSIC_L);
     QCOMPARE(box->text(), QStringLiteral("5.0"));
     QCOMPARE(closer.seenOf(QStringLiteral("QMessageBox")).size(), 0);
+}
+
+void tst_OpenEdit::quickSwitchSendsTheValueWhereItWasTyped_data()
+{
+    QTest::addColumn<QString>("button");   // "strip." the volume strip's, "bar." the channel
+                                           // bar's, "tools." the tool bar's
+    QTest::addColumn<QString>("back");     // what shows main L's sing bank again; none: nothing
+    QTest::addColumn<QString>("following"); // the action's first command, after the value
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("sent");
+
+    // Main L's output volume, main parameter 0: -30 dB is raw 1, -20 dB raw 21.
+    QTest::newRow("Disco, then Sing") << "strip.pushButtondance" << "strip.pushButtonsing" << "^d1 0f 01$"
+                                      << "-30" << "51 00 01";
+    QTest::newRow("Auto") << "strip.pushButtonauto" << "strip.pushButtonsing" << "^d1 0f 00$"
+                          << "-30" << "51 00 01";
+    QTest::newRow("Copy To") << "strip.btn_copyto" << "" << "^d1 20 01$"
+                             << "-30" << "51 00 01";
+    QTest::newRow("main R") << "bar.Button_MAIN_R" << "bar.Button_MAIN_L" << ""
+                            << "-20" << "51 00 15";
+    QTest::newRow("page button Scene") << "tools.btnDevice" << "tools.btnDevice" << ""
+                                       << "-20" << "51 00 15";
+    QTest::newRow("page button Device") << "tools.btnFile" << "tools.btnFile" << ""
+                                        << "-20" << "51 00 15";
+}
+
+// As measured: main L's output volume typed, then another bank, mode, channel or page
+// pressed and released at once (a tap on a touchpad), so that no tick falls between. The
+// value reaches the device once, in the sing bank and for main L, before anything the
+// click sends, no other channel's value is sent for it, and main L shows it when shown
+// again.
+void tst_OpenEdit::quickSwitchSendsTheValueWhereItWasTyped()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, back);
+    QFETCH(QString, following);
+    QFETCH(QString, typed);
+    QFETCH(QString, sent);
+
+    DialogCloser closer;
+    // A factory-fresh device, read by the connect: main L's output volume is not the
+    // typed one yet.
+    device().reset();
+    m_editor->runConnect();
+    QCOMPARE(m_editor->model()->isOnline(), 1);
+    showChannel(CH_MAIN_L);
+    QTest::qWait(300);
+    const auto find = [this](const QString &path) {
+        QWidget *parent = path.startsWith(QLatin1String("strip.")) ? static_cast<QWidget *>(host()->formchtool_2)
+                          : path.startsWith(QLatin1String("bar.")) ? static_cast<QWidget *>(host()->formchtool)
+                                                                   : static_cast<QWidget *>(m_editor->toolBar());
+        return child<QPushButton>(parent, path.section(QLatin1Char('.'), 1));
+    };
+    auto *box = child<QAbstractSpinBox>(host()->formcinemavol, QStringLiteral("spinBox_output"));
+    const QString before = box->text();
+    typeInto(box, typed);
+    device().clearLog();
+
+    if (button.endsWith(QLatin1String("btn_copyto")))
+        closer.clickNext(QStringLiteral("Yes"));
+    QPushButton *pressed = find(button);
+    QVERIFY(pressed->isVisible());
+    QTest::mouseClick(pressed, Qt::LeftButton, {}, pressed->rect().center());
+    QTest::qWait(400);
+    const QStringList commands = receivedSoFar();
+    QStringList mainValues;
+    for (const QString &command : commands)
+        if (command.startsWith(QLatin1String("51 ")))
+            mainValues.append(command);
+    QCOMPARE(mainValues, QStringList{sent});
+    if (!following.isEmpty()) {
+        const qsizetype action = commands.indexOf(QRegularExpression(following));
+        QVERIFY2(action >= 0, qPrintable(commands.join(QLatin1String(" | "))));
+        QVERIFY2(commands.indexOf(sent) < action, qPrintable(commands.join(QLatin1String(" | "))));
+    }
+
+    if (!back.isEmpty()) {
+        QPushButton *again = find(back);
+        QTest::mouseClick(again, Qt::LeftButton, {}, again->rect().center());
+        QTest::qWait(300);
+    }
+    QCOMPARE(m_editor->model()->currentChannel(), CH_MAIN_L);
+    QVERIFY(box->text() != before);
+    QVERIFY2(box->text().startsWith(typed), qPrintable(box->text()));
+    QCOMPARE(receivedSoFar().count(sent), 1);
 }
 
 // While a long procedure blocks the mouse a press does nothing, so it ends no edit either;

@@ -62,7 +62,7 @@ private slots:
     void startsInManualModeWithTheSingBank();
     void modeButtonReachesModelImageAndDevice_data();
     void modeButtonReachesModelImageAndDevice();
-    void twoClicksWithinOneTickSendTwice();
+    void twoClicksWithinOneTickSendEachChoiceInTurn();
     void loadedProgramShowsItsMode_data();
     void loadedProgramShowsItsMode();
     void copyAnsweredYesCopiesTheSingBank_data();
@@ -200,12 +200,14 @@ void tst_VolumeStrip::modeButtonReachesModelImageAndDevice()
     QCOMPARE(sendsAfterTicks(sends.size()), sends);
 }
 
-void tst_VolumeStrip::twoClicksWithinOneTickSendTwice()
+// The first choice goes out before the second is made: the device takes each parameter
+// into the bank it is in, so a value set in the first bank must find the device there.
+void tst_VolumeStrip::twoClicksWithinOneTickSendEachChoiceInTurn()
 {
     QVERIFY(m_fixture->connectDevice());
     find<QPushButton>("pushButtondance")->click();
     find<QPushButton>("pushButtonsing")->click();
-    QCOMPARE(sendsAfterTicks(4), (ParameterSends{{209, 15, 1}, {209, 14, 0}, {209, 15, 1}, {209, 14, 0}}));
+    QCOMPARE(sendsAfterTicks(4), (ParameterSends{{209, 15, 1}, {209, 14, 1}, {209, 15, 1}, {209, 14, 0}}));
 }
 
 void tst_VolumeStrip::loadedProgramShowsItsMode_data()
