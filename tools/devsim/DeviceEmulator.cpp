@@ -78,6 +78,10 @@ struct LinkTarget
     int imageByte;
 };
 constexpr LinkTarget LINKS[] = {{C_MIC, 20}, {C_MUSIC, 186}, {C_MAIN, 269}, {C_SURROUND, 435}};
+// The subwoofer and centre linked as a stereo surround pair: parameter 9 of the centre
+// module, kept in the surround pair's link byte.
+constexpr std::uint8_t AUX_LINK_PARAM_ID = 9;
+constexpr int AUX_LINK_BYTE = 435;
 
 std::uint8_t u8(const QByteArray &bytes, int i)
 {
@@ -394,7 +398,13 @@ void DeviceEmulator::applyEqSwitch(const QByteArray &payload)
 
 void DeviceEmulator::applyLink(std::uint8_t code, const QByteArray &payload)
 {
-    if (payload.size() != 2 || u8(payload, 0) != LINK_PARAM_ID)
+    if (payload.size() != 2)
+        return;
+    if (code == C_CENTER && u8(payload, 0) == AUX_LINK_PARAM_ID) {
+        m_programs[0][AUX_LINK_BYTE] = static_cast<char>(u8(payload, 1));
+        return;
+    }
+    if (u8(payload, 0) != LINK_PARAM_ID)
         return;
     for (const LinkTarget &target : LINKS)
         if (target.code == code)
