@@ -13,7 +13,6 @@
 #include <QAction>
 #include <QMenu>
 #include <QProgressDialog>
-#include <QScopedValueRollback>
 
 namespace {
 
@@ -210,19 +209,11 @@ void FormChTool::selectChannel(int ch)
 {
     if (ch < CH_MIC_A || ch > PAGE_DELAY_COMPRESS)
         return;
-    sendPendingValues();
-    showChannel(ch);
-}
-
-void FormChTool::sendPendingValues()
-{
     // The pages send their pending values for the channel shown; once the next one is
     // shown they reload, and a value set just before, with no tick between (a quick
-    // click), would be lost or sent for the wrong channel. The links do not depend on the
-    // channel shown: they wait for the tick, which sends them in pair order, each change
-    // at most twice, with its read-back.
-    const QScopedValueRollback<bool> linksWait(m_linksWait, true);
-    takeInOpenEdit();
+    // click), would be lost or sent for the wrong channel.
+    sendPendingBeforeSwitch();
+    showChannel(ch);
 }
 
 void FormChTool::showChannel(int ch)
@@ -556,7 +547,7 @@ void FormChTool::updateLinkCheckBoxes()
 void FormChTool::linkBoxClicked(const LinkPair &pair, QCheckBox *clicked)
 {
     // Sent before the link changes what the pair's values mean.
-    sendPendingValues();
+    sendPendingBeforeSwitch();
     const bool linked = clicked->isChecked();
     for (QCheckBox *U::*box : pair.boxes)
         if ((this->*box)->isChecked() != linked)
@@ -618,7 +609,7 @@ void FormChTool::onTimeOut()
         device->notifyRefresh(EV_SUB_MODE_CHANGED, SUB_MODE_EVENT_TAG, m_subMode);
     }
 
-    if (!m_linksWait && !sendPendingLinks())
+    if (!linkChangesWait() && !sendPendingLinks())
         return;
 
     if (m_subModePending > 0) {

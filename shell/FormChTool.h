@@ -86,8 +86,6 @@ private:
 
     const LinkPair &linkPair(int index) const;
     void linkBoxClicked(const LinkPair &pair, QCheckBox *clicked);
-    // Before a switch: sends what the pages hold pending for the channel and bank shown.
-    void sendPendingValues();
     // The switch itself, once nothing is pending.
     void showChannel(int ch);
     void loadLinkFlagsKeepingPendingChoices();
@@ -114,6 +112,4 @@ private:
     unsigned char m_micLinkPending = 0;
     unsigned char m_mainLinkPending = 0;
     unsigned char m_surroundLinkPending = 0;
-    // While the pages' pending values go out before a switch, the links wait for the tick.
-    bool m_linksWait = false;
 };

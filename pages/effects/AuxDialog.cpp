@@ -3,6 +3,7 @@
 #include "app/CNOVARIK.h"
 #include "app/DelayMs.h"
 #include "app/PendingSends.h"
+#include "app/TakeInOpenEdit.h"
 #include "controls/UserEdit.h"
 #include "device/DisplayUnits.h"
 #include "device/IDEVICE.h"
@@ -688,6 +689,10 @@ void AuxDialog::compressorSettingChanged(int row, int offset, void (IDEVICE::*st
 
 void AuxDialog::linkClicked(LinkGroup group, bool checked)
 {
+    // The read-back after linking reloads the dialog and every page: what they hold
+    // pending goes first (the dialog sends its values only every third tick, its links on
+    // every one).
+    sendPendingBeforeSwitch();
     PendingValue &link = m_links[group];
     link.value = checked ? 1 : 0;
     programImage[kLinkGroups[group].imageByte] = static_cast<std::uint8_t>(link.value);
@@ -915,7 +920,8 @@ void AuxDialog::timeOut()
     if (m_tickCount % SEND_EVERY == 0)
         sendPendingValues();
 
-    serveLinkChanges();
+    if (!linkChangesWait())
+        serveLinkChanges();
 
     // Also while a link change waits for the device: the texts must not stay in the old
     // language until it comes back.

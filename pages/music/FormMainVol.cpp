@@ -108,7 +108,7 @@ void FormMainVol::on_pushButtonauto_clicked()
     // The pages send their pending values for the bank shown; once another bank or mode
     // is chosen they reload, and a value set just before, with no tick between (a quick
     // click), would be lost or sent for the wrong bank.
-    takeInOpenEdit();
+    sendPendingBeforeSwitch();
     ui->pushButtonauto->setChecked(true);
     ui->pushButtonsing->setChecked(false);
     ui->pushButtondance->setChecked(false);
@@ -119,7 +119,7 @@ void FormMainVol::on_pushButtonauto_clicked()
 
 void FormMainVol::on_pushButtonman_clicked()
 {
-    takeInOpenEdit();
+    sendPendingBeforeSwitch();
     ui->pushButtonman->setChecked(true);
     ui->pushButtonsing->setEnabled(true);
     ui->pushButtondance->setEnabled(true);
@@ -130,7 +130,7 @@ void FormMainVol::on_pushButtonman_clicked()
 
 void FormMainVol::on_pushButtonsing_clicked()
 {
-    takeInOpenEdit();
+    sendPendingBeforeSwitch();
     ui->pushButtonsing->setChecked(true);
     ui->pushButtondance->setChecked(false);
     ui->pushButtonauto->setChecked(false);
@@ -140,7 +140,7 @@ void FormMainVol::on_pushButtonsing_clicked()
 
 void FormMainVol::on_pushButtondance_clicked()
 {
-    takeInOpenEdit();
+    sendPendingBeforeSwitch();
     ui->pushButtondance->setChecked(true);
     ui->pushButtonsing->setChecked(false);
     ui->pushButtonauto->setChecked(false);
@@ -150,7 +150,7 @@ void FormMainVol::on_pushButtondance_clicked()
 
 void FormMainVol::on_btn_copyto_clicked()
 {
-    takeInOpenEdit();
+    sendPendingBeforeSwitch();
     IDEVICE *device = appObject->m_device;
     if (!askYesNo(this, device->isChineseUi(), "Copy", "复制", "Do You Want To Copy Sing Data To Disco ?",
                   "确定将演唱数据复制到热舞模式?"))

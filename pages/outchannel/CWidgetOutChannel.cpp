@@ -5,6 +5,7 @@
 #include "app/DelayMs.h"
 #include "app/PagePointers.h"
 #include "app/PendingSends.h"
+#include "app/TakeInOpenEdit.h"
 #include "app/UiText.h"
 #include "controls/QuietSetters.h"
 #include "controls/UserEdit.h"
@@ -640,6 +641,8 @@ void CWidgetOutChannel::on_btnBypass_clicked(bool checked)
 void CWidgetOutChannel::on_ButtonMicLink_clicked(bool)
 {
     const unsigned char on = ButtonMicLink->isChecked() ? 1 : 0;
+    // The read-back after linking reloads every page: what they hold pending goes first.
+    sendPendingBeforeSwitch();
     if (m_nChannel == CH_MIC_A || m_nChannel == CH_MIC_B) {
         micLinkValue = on;
         programImage[ImageOffset::MIC_LINK] = on;
@@ -1224,7 +1227,7 @@ void CWidgetOutChannel::onTimeOut()
         m_bandEditsPending = bandEditsPending();
     applyPendingFilters();
 
-    if (!sendPendingLinks())
+    if (!linkChangesWait() && !sendPendingLinks())
         return;
 
     // A closed window shows no status: the poll would only keep the closing link busy.

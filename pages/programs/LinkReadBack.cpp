@@ -3,6 +3,7 @@
 #include "app/CNOVARIK.h"
 #include "app/DelayMs.h"
 #include "app/PagePointers.h"
+#include "app/TakeInOpenEdit.h"
 #include "app/UiText.h"
 #include "device/IDEVICE.h"
 #include "pages/programs/FormProg.h"
@@ -46,6 +47,9 @@ void readBackLinkedProgram(QProgressDialog &progress, QWidget *boxParent)
     // reload.
     if (!pageFormProg)
         return;
+    // The program read back replaces what the pages show: what they hold pending, set
+    // since the link was clicked or during its wait, goes first, or the reload would undo it.
+    sendPendingBeforeReadBack();
     const bool zh = appObject->m_device->isChineseUi();
     progress.setLabelText(uiText(zh, "Link Channel Data...", "链接通道数据..."));
     progress.setWindowTitle(uiText(zh, "Linking", "链接中"));

@@ -3,11 +3,13 @@
 // input is blocked), and the power button, the connect menu, the language switch, a
 // recall and the window's close take it in and send it while the link is up, before
 // anything of their own reaches the device. A quick click on another bank, mode, channel
-// or page sends it for the bank and channel it was typed on.
+// or page sends it for the bank and channel it was typed on. A click made while an earlier
+// one is handled is not undone by it.
 #include "app/CNOVARIK.h"
 #include "device/DeviceTypes.h"
 #include "device/IDEVICE.h"
 #include "device/PageEvents.h"
+#include "device/ProgramImage.h"
 #include "pages/music/FormMainVol.h"
 #include "pages/output/FormCinemaVol.h"
 #include "pages/programs/FormProg.h"
@@ -23,6 +25,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QMouseEvent>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -77,6 +80,8 @@ private slots:
     void quickSwitchSendsTheValueWhereItWasTyped_data();
     void quickSwitchSendsTheValueWhereItWasTyped();
     void pressWhileTheInputIsBlockedEndsNoEdit();
+    void laterClickIsNotOvertaken_data();
+    void laterClickIsNotOvertaken();
 
 private:
     devsim::DeviceEmulator &device() { return m_editor->device(); }
@@ -89,6 +94,9 @@ private:
         return found;
     }
     void showChannel(int channel);
+    // "page." a button of the output channel page, "strip." the volume strip's, "bar." the
+    // channel bar's, "tools." the tool bar's.
+    QPushButton *button(const QString &path) const;
     // Types into the box with the focus in it, as a click into it gives; the edit stays open.
     void typeInto(QAbstractSpinBox *box, const QString &text);
     // What reached the device, each as "code payload" in hex, once all that the program
@@ -119,6 +127,16 @@ void tst_OpenEdit::showChannel(int channel)
     m_editor->model()->notifyRefresh(EV_SHOW_PAGE, channel, 0);
     m_editor->model()->notifyRefresh(EV_VOLUMES_CHANGED, channel, 0);
     QCoreApplication::processEvents();
+}
+
+QPushButton *tst_OpenEdit::button(const QString &path) const
+{
+    const QString prefix = path.section(QLatin1Char('.'), 0, 0);
+    QWidget *parent = prefix == QLatin1String("page")    ? static_cast<QWidget *>(host()->widget_3)
+                      : prefix == QLatin1String("strip") ? static_cast<QWidget *>(host()->formchtool_2)
+                      : prefix == QLatin1String("bar")   ? static_cast<QWidget *>(host()->formchtool)
+                                                         : static_cast<QWidget *>(m_editor->toolBar());
+    return child<QPushButton>(parent, path.section(QLatin1Char('.'), 1));
 }
 
 void tst_OpenEdit::typeInto(QAbstractSpinBox *box, const QString &text)
@@ -328,12 +346,6 @@ void tst_OpenEdit::quickSwitchSendsTheValueWhereItWasTyped()
     QCOMPARE(m_editor->model()->isOnline(), 1);
     showChannel(CH_MAIN_L);
     QTest::qWait(300);
-    const auto find = [this](const QString &path) {
-        QWidget *parent = path.startsWith(QLatin1String("strip.")) ? static_cast<QWidget *>(host()->formchtool_2)
-                          : path.startsWith(QLatin1String("bar.")) ? static_cast<QWidget *>(host()->formchtool)
-                                                                   : static_cast<QWidget *>(m_editor->toolBar());
-        return child<QPushButton>(parent, path.section(QLatin1Char('.'), 1));
-    };
     auto *box = child<QAbstractSpinBox>(host()->formcinemavol, QStringLiteral("spinBox_output"));
     const QString before = box->text();
     typeInto(box, typed);
@@ -341,7 +353,7 @@ void tst_OpenEdit::quickSwitchSendsTheValueWhereItWasTyped()
 
     if (button.endsWith(QLatin1String("btn_copyto")))
         closer.clickNext(QStringLiteral("Yes"));
-    QPushButton *pressed = find(button);
+    QPushButton *pressed = this->button(button);
     QVERIFY(pressed->isVisible());
     QTest::mouseClick(pressed, Qt::LeftButton, {}, pressed->rect().center());
     QTest::qWait(400);
@@ -358,7 +370,7 @@ void tst_OpenEdit::quickSwitchSendsTheValueWhereItWasTyped()
     }
 
     if (!back.isEmpty()) {
-        QPushButton *again = find(back);
+        QPushButton *again = this->button(back);
         QTest::mouseClick(again, Qt::LeftButton, {}, again->rect().center());
         QTest::qWait(300);
     }
@@ -393,6 +405,96 @@ void tst_OpenEdit::pressWhileTheInputIsBlockedEndsNoEdit()
     QTest::qWait(400);
     QCOMPARE(receivedSoFar().count(kMicVolumeCommand), 1);
     QCOMPARE(box->text(), QStringLiteral("-3.0dB"));
+    QCOMPARE(closer.seenOf(QStringLiteral("QMessageBox")).size(), 0);
+}
+
+void tst_OpenEdit::laterClickIsNotOvertaken_data()
+{
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<bool>("surroundPair"); // the auxiliary outputs as a surround pair
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<int>("channelShown"); // at the end; -1: not looked at
+    QTest::addColumn<int>("bankShown");    // 1 the dance bank, 0 the sing bank; -1: not looked at
+
+    QTest::newRow("LINK A/B, Mic B, then Music")
+        << int(CH_MIC_A) << false << "page.ButtonMicLink" << "bar.btnmike_1" << "bar.btnmusic" << int(CH_MUSIC_L)
+        << -1;
+    QTest::newRow("LINK L/R, Disco, then Sing")
+        << int(CH_CENTER) << true << "page.ButtonMicLink" << "strip.pushButtondance" << "strip.pushButtonsing"
+        << int(CH_CENTER) << 0;
+}
+
+// As measured: a link switched on, then at once (no tick between) another channel or bank,
+// and while that click is handled a click on a third. The link's wait and read-back belong
+// to the tick: the earlier click does not run them, so the later click is not handled
+// inside it and then undone when the earlier one finishes. The editor shows what was
+// clicked last, and the device ends in it.
+void tst_OpenEdit::laterClickIsNotOvertaken()
+{
+    QFETCH(int, channel);
+    QFETCH(bool, surroundPair);
+    QFETCH(QString, link);
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    QFETCH(int, channelShown);
+    QFETCH(int, bankShown);
+
+    DialogCloser closer;
+    // A factory-fresh device, read by the connect: no microphone or surround link.
+    device().reset();
+    m_editor->runConnect();
+    QCOMPARE(m_editor->model()->isOnline(), 1);
+    if (surroundPair) {
+        QAction *surround = nullptr;
+        for (QAction *action : host()->formchtool->findChildren<QAction *>())
+            if (action->text() == QStringLiteral("StereoSurround"))
+                surround = action;
+        QVERIFY(surround);
+        surround->trigger();
+    }
+    showChannel(channel);
+    QTest::qWait(300);
+    QPushButton *linkButton = button(link);
+    QPushButton *firstButton = button(first);
+    QPushButton *lastButton = button(last);
+    for (QPushButton *pressed : {linkButton, firstButton, lastButton})
+        QVERIFY2(pressed->isVisible(), qPrintable(pressed->objectName()));
+    QVERIFY(!linkButton->isChecked());
+    device().clearLog();
+
+    // The last click waits in the queue of user input: it is handled as soon as anything
+    // lets events run, were that inside the earlier click.
+    const QPoint centre = lastButton->rect().center();
+    const QPoint global = lastButton->mapToGlobal(centre);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        QCoreApplication::postEvent(lastButton,
+                                    new QMouseEvent(type, QPointF(centre), QPointF(global), Qt::LeftButton,
+                                                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                                    Qt::NoModifier));
+    QTest::mouseClick(linkButton, Qt::LeftButton, {}, linkButton->rect().center());
+    QTest::mouseClick(firstButton, Qt::LeftButton, {}, firstButton->rect().center());
+    // The link goes out on the tick and is read back.
+    QTRY_COMPARE_WITH_TIMEOUT(device().receivedCount(CODE_READ_PAGE), 42, 20000);
+    QTest::qWait(500);
+
+    QVERIFY(linkButton->isChecked());
+    QVERIFY(lastButton->isChecked());
+    QVERIFY(!firstButton->isChecked());
+    if (channelShown >= 0)
+        QCOMPARE(m_editor->model()->currentChannel(), channelShown);
+    if (bankShown >= 0) {
+        QCOMPARE(m_editor->model()->isDanceMode(), bankShown);
+        // The bank the device was told last, system parameter 14.
+        QStringList banks;
+        for (const QString &command : receivedSoFar())
+            if (command.startsWith(QLatin1String("d1 0e ")))
+                banks.append(command);
+        QVERIFY(!banks.isEmpty());
+        QCOMPARE(banks.last(), QStringLiteral("d1 0e %1").arg(bankShown, 2, 10, QLatin1Char('0')));
+        QCOMPARE(int(programImage[ImageOffset::DANCE_MODE]), bankShown);
+    }
     QCOMPARE(closer.seenOf(QStringLiteral("QMessageBox")).size(), 0);
 }
 

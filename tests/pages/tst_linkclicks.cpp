@@ -1,0 +1,328 @@
+// A value typed into a box and followed at once by a click on a channel pair's link (press
+// and release with no tick between, as a tap on a touchpad gives), against the device
+// emulator: the output page's "LINK A/B" and "LINK L/R", the effects dialog's four link
+// boxes and the channel bar's. Linking reads the device's program back and every page
+// reloads from it, so the value must reach the device before the link, once, for the
+// channel it was typed on, and the box shows it again after the read-back. A click that
+// follows a link click sends no link itself: the tick does. Nothing ticks but the test, so
+// each row meets the pages' sending turns at the same point.
+#include "app/CNOVARIK.h"
+#include "app/PagePointers.h"
+#include "device/DeviceTypes.h"
+#include "device/IDEVICE.h"
+#include "device/PageEvents.h"
+#include "device/ProgramImage.h"
+#include "effects/EffectsDialogTesting.h"
+#include "pages/effects/AuxDialog.h"
+#include "pages/programs/FormProg.h"
+#include "shell/CWidgetDevice.h"
+#include "shell/FormChTool.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int CODE_PING = 1;
+constexpr int CODE_READ_STATUS = 160;
+constexpr int CODE_READ_PAGE = 241;
+constexpr int PROGRAM_PAGES = 42;
+
+// The pages of a box, to tell boxes of the same name apart.
+const QStringList kPageClasses = {
+    QStringLiteral("Form3Vol"),          QStringLiteral("FormMainParams"),  QStringLiteral("FormMainVol"),
+    QStringLiteral("FormMikeParams"),    QStringLiteral("FormMikeEffect"),  QStringLiteral("CWidgetOutChannel"),
+    QStringLiteral("FormCenterParams"),  QStringLiteral("FormCinemaVol"),   QStringLiteral("FormSubParams"),
+    QStringLiteral("Formdelaycompress"), QStringLiteral("AuxDialog"),       QStringLiteral("FormChTool"),
+};
+
+QString pageKey(const QWidget *widget)
+{
+    for (const QObject *up = widget->parent(); up; up = up->parent())
+        if (kPageClasses.contains(QString::fromLatin1(up->metaObject()->className())))
+            return QString::fromLatin1(up->metaObject()->className()) + QLatin1Char('.') + widget->objectName();
+    return widget->objectName();
+}
+
+QString commandText(const devsim::ReceivedCommand &command)
+{
+    return QString::fromLatin1((QByteArray(1, char(command.code)) + command.payload).toHex(' '));
+}
+
+} // namespace
+
+class tst_LinkClicks : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void typedValueGoesOutBeforeTheLink_data();
+    void typedValueGoesOutBeforeTheLink();
+    void clickSendsNoLinkPendingBefore_data();
+    void clickSendsNoLinkPendingBefore();
+
+private:
+    devsim::DeviceEmulator &device() { return m_bench->emulator(); }
+    IDEVICE *model() const { return appObject->m_device; }
+    void showChannel(int channel);
+    template <class T> T *find(const QString &key) const;
+    // Every command that reached the device since the log was cleared, once all that the
+    // program posted until now is through.
+    QStringList received();
+
+    std::unique_ptr<EffectsDialogBench> m_bench;
+};
+
+void tst_LinkClicks::init()
+{
+    m_bench = std::make_unique<EffectsDialogBench>();
+    CWidgetDevice *host = m_bench->host();
+    host->resize(1120, 760);
+    host->show();
+    QVERIFY(QTest::qWaitForWindowExposed(host));
+    // A device with no pair linked, its program read as the connect reads it: the pages
+    // and the dialog show what the device holds.
+    QByteArray program = devsim::DeviceEmulator::factoryImage();
+    for (int byte : {ImageOffset::MIC_LINK, ImageOffset::MUSIC_LINK, ImageOffset::MAIN_LINK, ImageOffset::SURROUND_LINK})
+        program[byte] = 0;
+    program[ImageOffset::MANUAL_MODE] = 1;
+    device().setProgramImage(0, program);
+    QVERIFY(m_bench->goOnline());
+    QVERIFY(pageFormProg->readProgramFromDevice(FormProg::CURRENT_PROGRAM, false));
+    QCOMPARE(int(programImage[ImageOffset::MIC_LINK]), 0);
+    QVERIFY(m_bench->openDialog());
+    m_bench->settle();
+    device().clearLog();
+}
+
+void tst_LinkClicks::cleanup()
+{
+    m_bench.reset();
+}
+
+void tst_LinkClicks::showChannel(int channel)
+{
+    model()->selectChannel(channel);
+    model()->notifyRefresh(EV_SHOW_PAGE, channel, 0);
+    model()->notifyRefresh(EV_VOLUMES_CHANGED, channel, 0);
+    QCoreApplication::processEvents();
+}
+
+template <class T> T *tst_LinkClicks::find(const QString &key) const
+{
+    // The volume strip above the output pages (the other one stays on the music page).
+    if (key.startsWith(QLatin1String("strip.")))
+        return m_bench->host()->formchtool_2->findChild<T *>(key.section(QLatin1Char('.'), 1));
+    QWidget *window = key.startsWith(QLatin1String("AuxDialog.")) ? static_cast<QWidget *>(m_bench->dialog())
+                                                                  : static_cast<QWidget *>(m_bench->host());
+    for (T *widget : window->findChildren<T *>())
+        if (pageKey(widget) == key && widget->isVisibleTo(window))
+            return widget;
+    return nullptr;
+}
+
+QStringList tst_LinkClicks::received()
+{
+    // The link sends in order: once the ping is through, so is all that went before.
+    const int pings = device().receivedCount(CODE_PING);
+    model()->sendPing();
+    if (!QTest::qWaitFor([&] { return device().receivedCount(CODE_PING) > pings; }, 5000))
+        return {QStringLiteral("the link stalled")};
+    QStringList commands;
+    for (const devsim::ReceivedCommand &command : device().receivedCommands())
+        if (command.code != CODE_PING && command.code != CODE_READ_STATUS && command.code != CODE_READ_PAGE)
+            commands.append(commandText(command));
+    return commands;
+}
+
+void tst_LinkClicks::typedValueGoesOutBeforeTheLink_data()
+{
+    QTest::addColumn<int>("channel"); // shown while typing
+    QTest::addColumn<int>("auxMode");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("sent");      // the typed value's command
+    QTest::addColumn<QString>("parameter"); // what every command of that value starts with
+    QTest::addColumn<QString>("link");      // the control clicked
+    QTest::addColumn<QString>("linkSent");  // the link's command
+
+    // Microphone volumes, microphone parameters 0 (A) and 16 (B): -10 dB is raw 41.
+    QTest::newRow("LINK A/B") << int(CH_MIC_A) << 0 << "FormMikeParams.SpinBox_MikeVol_12"
+                              << "-10"
+                              << "40 00 29"
+                              << "40 00 "
+                              << "CWidgetOutChannel.ButtonMicLink"
+                              << "40 25 01";
+    // Compressor thresholds (command 49) of the pair's first channel: -20 dBu is raw 40.
+    // The auxiliary outputs as a surround pair: the centre's output volume, centre
+    // parameter 0; its link is centre parameter 9.
+    QTest::newRow("LINK L/R") << int(CH_CENTER) << 1 << "FormCenterParams.spinBox_output"
+                              << "-20"
+                              << "53 00 15"
+                              << "53 00 "
+                              << "CWidgetOutChannel.ButtonMicLink"
+                              << "53 09 01";
+    QTest::newRow("effects dialog, microphones")
+        << int(CH_MIC_A) << 0 << "AuxDialog.compSpinBox_10"
+        << "-20"
+        << "31 00 28"
+        << "31 00 "
+        << "AuxDialog.checkBoxlinkmic"
+        << "40 25 01";
+    QTest::newRow("effects dialog, music") << int(CH_MIC_A) << 0 << "AuxDialog.compSpinBox_12"
+                                           << "-20"
+                                           << "31 02 28"
+                                           << "31 02 "
+                                           << "AuxDialog.checkBoxlinmus"
+                                           << "50 25 01";
+    QTest::newRow("effects dialog, main") << int(CH_MIC_A) << 0 << "AuxDialog.compSpinBox_14"
+                                          << "-20"
+                                          << "31 07 28"
+                                          << "31 07 "
+                                          << "AuxDialog.checkBoxlinkmain"
+                                          << "51 25 01";
+    QTest::newRow("effects dialog, surround") << int(CH_MIC_A) << 0 << "AuxDialog.compSpinBox_16"
+                                              << "-20"
+                                              << "31 09 28"
+                                              << "31 09 "
+                                              << "AuxDialog.checkBoxlinsur"
+                                              << "54 25 01";
+    // The bar's link boxes show the pair's first channel: typed on the second one.
+    QTest::newRow("channel bar, microphones") << int(CH_MIC_B) << 0 << "FormMikeParams.SpinBox_MikeVol_12"
+                                              << "-10"
+                                              << "40 10 29"
+                                              << "40 10 "
+                                              << "FormChTool.checkBox_mic_B"
+                                              << "40 25 01";
+    // Output volumes, parameter 0 of the left channel, 16 of the right: -20 dB is raw 21.
+    QTest::newRow("channel bar, main") << int(CH_MAIN_R) << 0 << "FormCinemaVol.spinBox_output"
+                                       << "-20"
+                                       << "51 10 15"
+                                       << "51 10 "
+                                       << "FormChTool.checkBox_main_R"
+                                       << "51 25 01";
+}
+
+void tst_LinkClicks::typedValueGoesOutBeforeTheLink()
+{
+    QFETCH(int, channel);
+    QFETCH(int, auxMode);
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, sent);
+    QFETCH(QString, parameter);
+    QFETCH(QString, link);
+    QFETCH(QString, linkSent);
+
+    if (auxMode == 1) {
+        QAction *surround = nullptr;
+        for (QAction *action : pageFormChTool->findChildren<QAction *>())
+            if (action->text() == QStringLiteral("StereoSurround"))
+                surround = action;
+        QVERIFY(surround);
+        surround->trigger();
+    }
+    showChannel(channel);
+    auto *edited = find<QAbstractSpinBox>(box);
+    QVERIFY2(edited, "the box is not shown");
+    auto *control = find<QAbstractButton>(link);
+    QVERIFY2(control, "the link is not shown");
+    QVERIFY(!control->isChecked());
+    const QString before = edited->text();
+    QVERIFY(!before.startsWith(typed));
+    // Right after a sending turn: the next tick sends only what is sent on every tick.
+    m_bench->sendingTurn();
+    m_bench->settle();
+    device().clearLog();
+
+    QWidget *window = edited->window();
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    edited->setFocus(Qt::MouseFocusReason);
+    QVERIFY(edited->hasFocus());
+    edited->selectAll();
+    QTest::keyClicks(edited, typed);
+    QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(4, control->height() / 2));
+    QVERIFY(control->isChecked());
+    for (int tick = 0; tick < 9; ++tick)
+        m_bench->tick();
+    m_bench->settle();
+
+    const QStringList commands = received();
+    const QString all = commands.join(QLatin1String(" | "));
+    QStringList values;
+    for (const QString &command : commands)
+        if (command.startsWith(parameter))
+            values.append(command);
+    QVERIFY2(values == QStringList{sent}, qPrintable(all));
+    QVERIFY2(commands.count(linkSent) == 1, qPrintable(all));
+    QVERIFY2(commands.indexOf(sent) < commands.indexOf(linkSent), qPrintable(all));
+    QCOMPARE(device().receivedCount(CODE_READ_PAGE), PROGRAM_PAGES);
+
+    // After the read-back, on the channel it was typed on.
+    if (model()->currentChannel() != channel)
+        showChannel(channel);
+    QVERIFY2(edited->text().startsWith(typed), qPrintable(edited->text()));
+}
+
+void tst_LinkClicks::clickSendsNoLinkPendingBefore_data()
+{
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QStringList>("links"); // the link commands the ticks then send, in order
+
+    QTest::newRow("LINK A/B, then Mic B") << int(CH_MIC_A)
+                                          << QStringList{"CWidgetOutChannel.ButtonMicLink", "FormChTool.btnmike_1"}
+                                          << QStringList{"40 25 01"};
+    QTest::newRow("the dialog's microphone link, then its main link")
+        << int(CH_MIC_A) << QStringList{"AuxDialog.checkBoxlinkmic", "AuxDialog.checkBoxlinkmain"}
+        << QStringList{"51 25 01", "40 25 01"};
+    QTest::newRow("the bar's main link, then Disco")
+        << int(CH_MAIN_L) << QStringList{"FormChTool.checkBox_main_L", "strip.pushButtondance"}
+        << QStringList{"51 25 01"};
+}
+
+// Clicks with no tick between: a later click sends what the pages hold pending, but not a
+// link clicked before it, whose wait and read-back would let further clicks run inside it.
+// The tick sends each link once.
+void tst_LinkClicks::clickSendsNoLinkPendingBefore()
+{
+    QFETCH(int, channel);
+    QFETCH(QStringList, clicks);
+    QFETCH(QStringList, links);
+
+    showChannel(channel);
+    m_bench->settle();
+    device().clearLog();
+    for (const QString &key : clicks) {
+        auto *control = find<QAbstractButton>(key);
+        QVERIFY2(control && control->isVisibleTo(control->window()), qPrintable(key));
+        QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(4, control->height() / 2));
+    }
+    const auto linkCommands = [this] {
+        QStringList sent;
+        for (const QString &command : received())
+            if (command.section(QLatin1Char(' '), 1, 1) == QLatin1String("25"))
+                sent.append(command);
+        return sent;
+    };
+    QCOMPARE(linkCommands(), QStringList{});
+    QCOMPARE(device().receivedCount(CODE_READ_PAGE), 0);
+
+    for (int tick = 0; tick < 9; ++tick)
+        m_bench->tick();
+    m_bench->settle();
+    QCOMPARE(linkCommands(), links);
+    QCOMPARE(device().receivedCount(CODE_READ_PAGE), PROGRAM_PAGES * int(links.size()));
+}
+
+QTEST_MAIN(tst_LinkClicks)
+#include "tst_linkclicks.moc"
