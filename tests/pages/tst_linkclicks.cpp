@@ -19,8 +19,8 @@
 #include "shell/FormChTool.h"
 
 #include <QAbstractButton>
-#include <QAction>
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QtTest>
 
@@ -35,10 +35,10 @@ constexpr int PROGRAM_PAGES = 42;
 
 // The pages of a box, to tell boxes of the same name apart.
 const QStringList kPageClasses = {
-    QStringLiteral("Form3Vol"),          QStringLiteral("FormMainParams"),  QStringLiteral("FormMainVol"),
-    QStringLiteral("FormMikeParams"),    QStringLiteral("FormMikeEffect"),  QStringLiteral("CWidgetOutChannel"),
-    QStringLiteral("FormCenterParams"),  QStringLiteral("FormCinemaVol"),   QStringLiteral("FormSubParams"),
-    QStringLiteral("Formdelaycompress"), QStringLiteral("AuxDialog"),       QStringLiteral("FormChTool"),
+    QStringLiteral("Form3Vol"),          QStringLiteral("FormMainParams"), QStringLiteral("FormMainVol"),
+    QStringLiteral("FormMikeParams"),    QStringLiteral("FormMikeEffect"), QStringLiteral("CWidgetOutChannel"),
+    QStringLiteral("FormCenterParams"),  QStringLiteral("FormCinemaVol"),  QStringLiteral("FormSubParams"),
+    QStringLiteral("Formdelaycompress"), QStringLiteral("AuxDialog"),      QStringLiteral("FormChTool"),
 };
 
 QString pageKey(const QWidget *widget)
@@ -91,7 +91,8 @@ void tst_LinkClicks::init()
     // A device with no pair linked, its program read as the connect reads it: the pages
     // and the dialog show what the device holds.
     QByteArray program = devsim::DeviceEmulator::factoryImage();
-    for (int byte : {ImageOffset::MIC_LINK, ImageOffset::MUSIC_LINK, ImageOffset::MAIN_LINK, ImageOffset::SURROUND_LINK})
+    for (int byte :
+         {ImageOffset::MIC_LINK, ImageOffset::MUSIC_LINK, ImageOffset::MAIN_LINK, ImageOffset::SURROUND_LINK})
         program[byte] = 0;
     program[ImageOffset::MANUAL_MODE] = 1;
     device().setProgramImage(0, program);
@@ -153,6 +154,9 @@ void tst_LinkClicks::typedValueGoesOutBeforeTheLink_data()
     QTest::addColumn<QString>("parameter"); // what every command of that value starts with
     QTest::addColumn<QString>("link");      // the control clicked
     QTest::addColumn<QString>("linkSent");  // the link's command
+    // Typed on a pair's second channel: the pair's first channel, whose values the link
+    // gives the pair; -1: typed on the first channel, the pair keeps the typed value.
+    QTest::addColumn<int>("firstChannel");
 
     // Microphone volumes, microphone parameters 0 (A) and 16 (B): -10 dB is raw 41.
     QTest::newRow("LINK A/B") << int(CH_MIC_A) << 0 << "FormMikeParams.SpinBox_MikeVol_12"
@@ -160,7 +164,7 @@ void tst_LinkClicks::typedValueGoesOutBeforeTheLink_data()
                               << "40 00 29"
                               << "40 00 "
                               << "CWidgetOutChannel.ButtonMicLink"
-                              << "40 25 01";
+                              << "40 25 01" << -1;
     // Compressor thresholds (command 49) of the pair's first channel: -20 dBu is raw 40.
     // The auxiliary outputs as a surround pair: the centre's output volume, centre
     // parameter 0; its link is centre parameter 9.
@@ -169,46 +173,45 @@ void tst_LinkClicks::typedValueGoesOutBeforeTheLink_data()
                               << "53 00 15"
                               << "53 00 "
                               << "CWidgetOutChannel.ButtonMicLink"
-                              << "53 09 01";
-    QTest::newRow("effects dialog, microphones")
-        << int(CH_MIC_A) << 0 << "AuxDialog.compSpinBox_10"
-        << "-20"
-        << "31 00 28"
-        << "31 00 "
-        << "AuxDialog.checkBoxlinkmic"
-        << "40 25 01";
+                              << "53 09 01" << -1;
+    QTest::newRow("effects dialog, microphones") << int(CH_MIC_A) << 0 << "AuxDialog.compSpinBox_10"
+                                                 << "-20"
+                                                 << "31 00 28"
+                                                 << "31 00 "
+                                                 << "AuxDialog.checkBoxlinkmic"
+                                                 << "40 25 01" << -1;
     QTest::newRow("effects dialog, music") << int(CH_MIC_A) << 0 << "AuxDialog.compSpinBox_12"
                                            << "-20"
                                            << "31 02 28"
                                            << "31 02 "
                                            << "AuxDialog.checkBoxlinmus"
-                                           << "50 25 01";
+                                           << "50 25 01" << -1;
     QTest::newRow("effects dialog, main") << int(CH_MIC_A) << 0 << "AuxDialog.compSpinBox_14"
                                           << "-20"
                                           << "31 07 28"
                                           << "31 07 "
                                           << "AuxDialog.checkBoxlinkmain"
-                                          << "51 25 01";
+                                          << "51 25 01" << -1;
     QTest::newRow("effects dialog, surround") << int(CH_MIC_A) << 0 << "AuxDialog.compSpinBox_16"
                                               << "-20"
                                               << "31 09 28"
                                               << "31 09 "
                                               << "AuxDialog.checkBoxlinsur"
-                                              << "54 25 01";
+                                              << "54 25 01" << -1;
     // The bar's link boxes show the pair's first channel: typed on the second one.
     QTest::newRow("channel bar, microphones") << int(CH_MIC_B) << 0 << "FormMikeParams.SpinBox_MikeVol_12"
                                               << "-10"
                                               << "40 10 29"
                                               << "40 10 "
                                               << "FormChTool.checkBox_mic_B"
-                                              << "40 25 01";
+                                              << "40 25 01" << int(CH_MIC_A);
     // Output volumes, parameter 0 of the left channel, 16 of the right: -20 dB is raw 21.
     QTest::newRow("channel bar, main") << int(CH_MAIN_R) << 0 << "FormCinemaVol.spinBox_output"
                                        << "-20"
                                        << "51 10 15"
                                        << "51 10 "
                                        << "FormChTool.checkBox_main_R"
-                                       << "51 25 01";
+                                       << "51 25 01" << int(CH_MAIN_L);
 }
 
 void tst_LinkClicks::typedValueGoesOutBeforeTheLink()
@@ -221,6 +224,7 @@ void tst_LinkClicks::typedValueGoesOutBeforeTheLink()
     QFETCH(QString, parameter);
     QFETCH(QString, link);
     QFETCH(QString, linkSent);
+    QFETCH(int, firstChannel);
 
     if (auxMode == 1) {
         QAction *surround = nullptr;
@@ -270,7 +274,16 @@ void tst_LinkClicks::typedValueGoesOutBeforeTheLink()
     // After the read-back, on the channel it was typed on.
     if (model()->currentChannel() != channel)
         showChannel(channel);
-    QVERIFY2(edited->text().startsWith(typed), qPrintable(edited->text()));
+    if (firstChannel < 0) {
+        QVERIFY2(edited->text().startsWith(typed), qPrintable(edited->text()));
+        return;
+    }
+    // The device, linked, holds the first channel's value for both: the second channel
+    // shows it as the first does.
+    const QString shownOnSecond = edited->text();
+    showChannel(firstChannel);
+    QCOMPARE(edited->text(), shownOnSecond);
+    QVERIFY2(!shownOnSecond.startsWith(typed), qPrintable(shownOnSecond));
 }
 
 void tst_LinkClicks::clickSendsNoLinkPendingBefore_data()
@@ -279,9 +292,9 @@ void tst_LinkClicks::clickSendsNoLinkPendingBefore_data()
     QTest::addColumn<QStringList>("clicks");
     QTest::addColumn<QStringList>("links"); // the link commands the ticks then send, in order
 
-    QTest::newRow("LINK A/B, then Mic B") << int(CH_MIC_A)
-                                          << QStringList{"CWidgetOutChannel.ButtonMicLink", "FormChTool.btnmike_1"}
-                                          << QStringList{"40 25 01"};
+    QTest::newRow("LINK A/B, then Mic B")
+        << int(CH_MIC_A) << QStringList{"CWidgetOutChannel.ButtonMicLink", "FormChTool.btnmike_1"}
+        << QStringList{"40 25 01"};
     QTest::newRow("the dialog's microphone link, then its main link")
         << int(CH_MIC_A) << QStringList{"AuxDialog.checkBoxlinkmic", "AuxDialog.checkBoxlinkmain"}
         << QStringList{"51 25 01", "40 25 01"};

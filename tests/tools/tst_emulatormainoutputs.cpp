@@ -53,8 +53,10 @@ void tst_EmulatorMainOutputs::commandLandsInTheCurrentProgram_data()
         << true << true << 81 << QByteArray::fromHex("0814") << "285=20 326=20";
     QTest::newRow("linked: the phase stays main L's own")
         << true << false << 81 << QByteArray::fromHex("0701") << "268=1";
-    QTest::newRow("linked: main R's own id changes main R only")
-        << true << false << 81 << QByteArray::fromHex("1032") << "299=50";
+    QTest::newRow("linked: main R's own id lands on main L too")
+        << true << false << 81 << QByteArray::fromHex("1032") << "256=50 299=50";
+    QTest::newRow("linked: main R's phase stays its own")
+        << true << true << 81 << QByteArray::fromHex("1701") << "324=1";
     QTest::newRow("main L delay word with its switch")
         << false << false << 81 << QByteArray::fromHex("047B80") << "260=123 261=128";
     QTest::newRow("main R delay word") << true << true << 81 << QByteArray::fromHex("142C01") << "303=44 304=1";

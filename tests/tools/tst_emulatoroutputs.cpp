@@ -42,7 +42,9 @@ void tst_EmulatorOutputs::parameterLandsInTheCurrentProgram_data()
     QTest::newRow("linked pair, reverb, dance")
         << 3 << 1 << true << 83 << QByteArray::fromHex("0814") << "366=20 367=20 407=20 408=20";
     QTest::newRow("the centre's two-byte delay") << 0 << 0 << false << 83 << QByteArray::fromHex("0419") << "";
-    QTest::newRow("the pair linked") << 1 << 0 << false << 83 << QByteArray::fromHex("0901") << "435=1";
+    // With the outputs as centre and subwoofer the link changes its byte alone.
+    QTest::newRow("the pair's link in the centre and subwoofer mode")
+        << 0 << 0 << false << 83 << QByteArray::fromHex("0901") << "435=1";
     QTest::newRow("the pair unlinked") << 1 << 1 << true << 83 << QByteArray::fromHex("0900") << "435=0";
     QTest::newRow("an id of no level") << 1 << 1 << false << 82 << QByteArray::fromHex("0905") << "";
 }

@@ -77,11 +77,11 @@ struct LinkTarget
     std::uint8_t code;
     int imageByte;
 };
-constexpr LinkTarget LINKS[] = {{C_MIC, 20}, {C_MUSIC, 186}, {C_MAIN, 269}, {C_SURROUND, 435}};
+constexpr LinkTarget LINKS[] = {
+    {C_MIC, MIC_LINK_BYTE}, {C_MUSIC, MUSIC_LINK_BYTE}, {C_MAIN, MAIN_LINK_BYTE}, {C_SURROUND, SURROUND_LINK_BYTE}};
 // The subwoofer and centre linked as a stereo surround pair: parameter 9 of the centre
 // module, kept in the surround pair's link byte.
 constexpr std::uint8_t AUX_LINK_PARAM_ID = 9;
-constexpr int AUX_LINK_BYTE = 435;
 
 std::uint8_t u8(const QByteArray &bytes, int i)
 {
@@ -367,7 +367,7 @@ void DeviceEmulator::applyBand(const QByteArray &payload)
     if (payload.size() < 8 || channel >= 12 || band >= CHANNELS[channel].bands)
         return;
     const ChannelRecord &record = danceBank() ? CHANNELS[channel].dance : CHANNELS[channel].sing;
-    m_programs[0].replace(record.firstBand + 6 * band, 6, payload.mid(2, 6));
+    writeCurrent(record.firstBand + 6 * band, payload.mid(2, 6));
 }
 
 void DeviceEmulator::applyBandGain(const QByteArray &payload)
@@ -377,7 +377,7 @@ void DeviceEmulator::applyBandGain(const QByteArray &payload)
     if (payload.size() < 4 || channel >= 12 || band >= CHANNELS[channel].bands)
         return;
     const ChannelRecord &record = danceBank() ? CHANNELS[channel].dance : CHANNELS[channel].sing;
-    m_programs[0].replace(record.firstBand + 6 * band + 2, 2, payload.mid(2, 2));
+    writeCurrent(record.firstBand + 6 * band + 2, payload.mid(2, 2));
 }
 
 void DeviceEmulator::applyEqSwitch(const QByteArray &payload)
@@ -389,8 +389,8 @@ void DeviceEmulator::applyEqSwitch(const QByteArray &payload)
         return;
     if (kind == 0) {
         const ChannelRecord &record = danceBank() ? CHANNELS[channel].dance : CHANNELS[channel].sing;
-        char &flags = m_programs[0][record.allBypass];
-        flags = static_cast<char>((flags & ~1) | (value & 1));
+        const std::uint8_t flags = u8(m_programs[0], record.allBypass);
+        writeCurrent(record.allBypass, static_cast<char>((flags & ~1) | (value & 1)));
     } else {
         m_eqMode[channel] = value;
     }
@@ -400,15 +400,19 @@ void DeviceEmulator::applyLink(std::uint8_t code, const QByteArray &payload)
 {
     if (payload.size() != 2)
         return;
-    if (code == C_CENTER && u8(payload, 0) == AUX_LINK_PARAM_ID) {
-        m_programs[0][AUX_LINK_BYTE] = static_cast<char>(u8(payload, 1));
+    int linkByte = -1;
+    if (code == C_CENTER && u8(payload, 0) == AUX_LINK_PARAM_ID)
+        linkByte = SURROUND_LINK_BYTE;
+    else if (u8(payload, 0) == LINK_PARAM_ID)
+        for (const LinkTarget &target : LINKS)
+            if (target.code == code)
+                linkByte = target.imageByte;
+    if (linkByte < 0)
         return;
-    }
-    if (u8(payload, 0) != LINK_PARAM_ID)
-        return;
-    for (const LinkTarget &target : LINKS)
-        if (target.code == code)
-            m_programs[0][target.imageByte] = static_cast<char>(u8(payload, 1));
+    const std::uint8_t value = u8(payload, 1);
+    m_programs[0][linkByte] = static_cast<char>(value);
+    if (value != 0)
+        copyLinkedPairs(linkByte);
 }
 
 void DeviceEmulator::applyFilter(std::uint8_t code, const QByteArray &payload)
@@ -419,8 +423,7 @@ void DeviceEmulator::applyFilter(std::uint8_t code, const QByteArray &payload)
         if (target.code != code || target.id != u8(payload, 0))
             continue;
         const ChannelRecord &record = danceBank() ? CHANNELS[target.channel].dance : CHANNELS[target.channel].sing;
-        const int at = record.filters + (target.highPass ? 0 : 3);
-        m_programs[0].replace(at, 3, payload.mid(1, 3));
+        writeCurrent(record.filters + (target.highPass ? 0 : 3), payload.mid(1, 3));
         return;
     }
 }

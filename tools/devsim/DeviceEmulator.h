@@ -196,6 +196,14 @@ private:
     // Main output levels and phases, and the output delay words (EmulatorMainOutputs.cpp).
     void applyMainOutputParam(std::uint8_t code, const QByteArray &payload);
     bool danceBank() const;
+    // Writes into the current program as a command does: while the bytes belong to a
+    // channel pair that plays as one, the pair's other channel takes them too
+    // (EmulatorLinks.cpp).
+    void writeCurrent(int at, const QByteArray &bytes);
+    void writeCurrent(int at, char value);
+    // A link byte switched on: each pair under it takes its first channel's values on
+    // its second.
+    void copyLinkedPairs(int linkByte);
     std::optional<Rule> takeRule(std::uint8_t code, const QByteArray &payload);
     void resetLocked();
 

@@ -81,6 +81,63 @@ constexpr ChannelLayout CHANNELS[12] = {
     {{2651, 2650, 2560}, {2651, 2650, 2560}, 5}, // 11 reverb
 };
 
+// The compressors: one 7-byte record per channel from byte 2005 (switch/knee, threshold,
+// ratio, attack word, release word), in the channel order 0, 1, 2, 3, 7, 8, 4, 5, 9, 10.
+constexpr int DYNAMICS_FIRST_BYTE = 2005;
+constexpr int DYNAMICS_RECORD_SIZE = 7;
+// Record of each channel 0..10; channel 6 (the echo) has none.
+constexpr int DYNAMICS_RECORD_OF_CHANNEL[] = {0, 1, 2, 3, 6, 7, -1, 4, 5, 8, 9};
+
+// One level or phase of main L and main R (command 81, {id, value}; main R's id is main
+// L's + 16): sing and dance bank bytes of each.
+struct MainParam
+{
+    std::uint8_t leftId;
+    int leftSing;
+    int leftDance;
+    int rightSing;
+    int rightDance;
+};
+constexpr std::uint8_t MAIN_R_ID_OFFSET = 16;
+constexpr std::uint8_t MAIN_PHASE_ID = 7;
+constexpr MainParam MAIN_PARAMS[] = {
+    {0, 256, 270, 299, 312},             // output level
+    {1, 257, 271, 300, 313},             // music level
+    {2, 258, 272, 301, 314},             // direct level
+    {3, 259, 273, 302, 315},             // echo level
+    {MAIN_PHASE_ID, 268, 282, 311, 324}, // phase
+    {8, 284, 285, 325, 326},             // reverb level
+};
+
+// One parameter of the auxiliary pair (commands 82 and 83, {id, value}): subwoofer and
+// centre, sing and dance bank. Output, music, direct and effect level, phase: the dance
+// bank lies 13 bytes on; the reverb level keeps its two banks side by side.
+struct AuxParam
+{
+    std::uint8_t id;
+    int subSing;
+    int subDance;
+    int centreSing;
+    int centreDance;
+};
+constexpr AuxParam AUX_PARAMS[] = {
+    {0, 340, 353, 381, 394}, {1, 341, 354, 382, 395}, {2, 342, 355, 383, 396},
+    {3, 343, 356, 384, 397}, {7, 352, 365, 393, 406}, {8, 366, 367, 407, 408},
+};
+// The delay words of the subwoofer and the centre, low byte first, the switch in bit 7 of
+// the high byte.
+constexpr int SUB_DELAY_WORD = 344;
+constexpr int CENTRE_DELAY_WORD = 385;
+
+// The link bytes of the channel pairs. The surround pair's byte also links the subwoofer
+// and the centre while they play as a stereo surround pair (auxiliary mode byte not 0).
+constexpr int MIC_LINK_BYTE = 20;
+constexpr int MUSIC_LINK_BYTE = 186;
+constexpr int MAIN_LINK_BYTE = 269;
+constexpr int SURROUND_LINK_BYTE = 435;
+constexpr int AUX_MODE_BYTE = 2121;
+constexpr int AUX_MODE_STEREO_SURROUND = 1;
+
 constexpr int SYSTEM_PARAMS_OFFSET = 2090;
 constexpr int DANCE_MODE_PARAM = 14;
 constexpr int CHECK_OFFSET = 2686;

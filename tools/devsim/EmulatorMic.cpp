@@ -47,7 +47,7 @@ QByteArray DeviceEmulator::answerMic(const QByteArray &payload)
     m_mic[id] = value;
     for (const MicImageByte &entry : MIC_IMAGE_BYTES)
         if (entry.id == id)
-            m_programs[0][entry.imageByte] = static_cast<char>(value);
+            writeCurrent(entry.imageByte, static_cast<char>(value));
     return {};
 }
 

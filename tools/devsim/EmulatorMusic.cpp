@@ -65,7 +65,7 @@ void DeviceEmulator::storeMusicParam(const QByteArray &payload)
     m_musicParams[id] = value;
     for (const MusicImageByte &entry : MUSIC_IMAGE_BYTES)
         if (entry.id == id)
-            m_programs[0][entry.imageByte] = static_cast<char>(value);
+            writeCurrent(entry.imageByte, static_cast<char>(value));
 }
 
 bool DeviceEmulator::runBankCopy(const QByteArray &payload)
@@ -79,8 +79,8 @@ bool DeviceEmulator::runBankCopy(const QByteArray &payload)
     for (const CopiedChannel &copied : COPIED_CHANNELS) {
         const ChannelLayout &record = CHANNELS[copied.channel];
         for (int offset : COPIED_BLOCK_BYTES)
-            copy(record.sing.filters - BLOCK_BEFORE_FILTERS + offset, record.dance.filters - BLOCK_BEFORE_FILTERS + offset,
-                 1);
+            copy(record.sing.filters - BLOCK_BEFORE_FILTERS + offset,
+                 record.dance.filters - BLOCK_BEFORE_FILTERS + offset, 1);
         copy(record.sing.firstBand, record.dance.firstBand, BAND_SIZE * copied.bands);
     }
     for (const auto &[sing, dance] : SING_DANCE_BYTES)

@@ -74,12 +74,13 @@ void tst_AuxDialogLinks::linkWaitsForTheDeviceThenReadsItsProgramBack()
     bench.tick(6);
     QVERIFY(bench.emulator().receivedCommands().isEmpty());
 
-    // Online, with what the device keeps for the pair once it is linked.
+    // Online, with music R's own values on the device; linked, the pair holds music L's.
     QVERIFY(bench.goOnline());
     QVERIFY(bench.edit(QStringLiteral("musSlider_14"), EffectsDialogBench::Slide, QStringLiteral("64")));
     QByteArray program = bench.emulator().currentProgram();
     program[2029] = 77; // music R attack
     program[2020] = 30; // music L threshold
+    program[2027] = 50; // music R threshold
     bench.emulator().setProgramImage(0, program);
     ProgressRecorder progress(false);
 
@@ -89,10 +90,11 @@ void tst_AuxDialogLinks::linkWaitsForTheDeviceThenReadsItsProgramBack()
     QVERIFY(std::any_of(progress.values().cbegin(), progress.values().cend(), [](int v) { return v > 0 && v < 100; }));
     QVERIFY(!bench.dialog()->linkProgress()->isVisible());
     QCOMPARE(events.count(EV_PROGRAM_LOADED), 1);
-    // The dialog shows the device's program: the linked partner's values and its own edit
-    // still pending, which the device had not had yet.
-    QCOMPARE(bench.shown(QStringLiteral("musSlider_15")), QStringLiteral("77"));
+    // The dialog shows the device's program: both channels hold music L's threshold, and
+    // the attack edited on music L, which went out before the read-back.
+    QCOMPARE(bench.shown(QStringLiteral("musSlider_15")), QStringLiteral("64"));
     QCOMPARE(bench.shown(QStringLiteral("compSpinBox_12")), QStringLiteral("-25.0dBu"));
+    QCOMPARE(bench.shown(QStringLiteral("compSpinBox_11")), QStringLiteral("-25.0dBu"));
     QCOMPARE(bench.shown(QStringLiteral("musSlider_14")), QStringLiteral("64"));
     QVERIFY(box->isChecked());
     QCOMPARE(int(programImage[ImageOffset::MUSIC_LINK]), 1);
@@ -171,7 +173,7 @@ void tst_AuxDialogLinks::failedReadBackIsToldOnceAndTheImageReloaded()
     QVERIFY(bench.openDialog());
     DialogCloser closer;
     QByteArray program = bench.emulator().currentProgram();
-    program[2027] = 50; // music R threshold as the device has it
+    program[2020] = 50; // music L threshold as the device has it; linked, music R holds it too
     bench.emulator().setProgramImage(0, program);
     bench.emulator().misbehaveOnCode(code, devsim::Fault(fault), param, count);
     // Changed behind the dialog's back: shown only if the dialog reloads.
@@ -182,7 +184,7 @@ void tst_AuxDialogLinks::failedReadBackIsToldOnceAndTheImageReloaded()
     QCOMPARE(EffectsDialogBench::device()->isOnline() == 1, stillOnline);
     QTest::qWait(500);
     QCOMPARE(closer.count(), messages);
-    QCOMPARE(bench.shown(QStringLiteral("comp1_Slider_11")), messages ? QStringLiteral("30") : QStringLiteral("0"));
+    QCOMPARE(bench.shown(QStringLiteral("comp1_Slider_11")), messages ? QStringLiteral("30") : QStringLiteral("50"));
     QCOMPARE(bench.shown(QStringLiteral("comp1_Slider_12")), messages ? QStringLiteral("0") : QStringLiteral("50"));
     QVERIFY(!bench.dialog()->linkProgress()->isVisible());
     // Told once: the ticks after it bring nothing more.

@@ -1,0 +1,153 @@
+// A linked pair in the whole editor against the device emulator: what the editor keeps for
+// both channels of a linked pair, the device holds for both, so the program read back
+// shows both channels as they were shown before.
+#include "app/CNOVARIK.h"
+#include "device/DeviceTypes.h"
+#include "device/IDEVICE.h"
+#include "device/PageEvents.h"
+#include "device/ProgramImage.h"
+#include "shell/CMainWindow.h"
+#include "shell/CWidgetDevice.h"
+#include "shell/FormChTool.h"
+#include "support/DialogCloser.h"
+#include "support/EditorFixture.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int CODE_READ_PAGE = 241;
+constexpr int PROGRAM_PAGES = 42;
+// Mic A's and mic B's volume bytes, and the gain word of band 1 of each.
+constexpr int MIC_A_VOLUME = 40;
+constexpr int MIC_B_VOLUME = 66;
+constexpr int MIC_A_BAND1_GAIN = 520;
+constexpr int MIC_B_BAND1_GAIN = 640;
+
+} // namespace
+
+class tst_LinkedPair : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void linkedMicrophonesShowWhatWasTypedOnEither();
+
+private:
+    devsim::DeviceEmulator &device() { return m_editor->device(); }
+    CWidgetDevice *host() const { return m_editor->window()->widget; }
+    template <class T> T *child(QWidget *parent, const QString &name) const
+    {
+        T *found = parent->findChild<T *>(name);
+        if (!found)
+            qFatal("no widget %s", qPrintable(name));
+        return found;
+    }
+    void click(QPushButton *button);
+    // Types the text into the box and ends it with Return, as a user does.
+    void enter(QAbstractSpinBox *box, const QString &text);
+
+    std::unique_ptr<EditorFixture> m_editor;
+};
+
+void tst_LinkedPair::init()
+{
+    m_editor = std::make_unique<EditorFixture>(EditorFixture::Transport::Usb);
+    CMainWindow *window = m_editor->window();
+    window->show();
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+}
+
+void tst_LinkedPair::cleanup()
+{
+    m_editor.reset();
+}
+
+void tst_LinkedPair::click(QPushButton *button)
+{
+    QVERIFY2(button->isVisible(), qPrintable(button->objectName()));
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    // The pages follow the channel on their next ticks.
+    QTest::qWait(300);
+}
+
+void tst_LinkedPair::enter(QAbstractSpinBox *box, const QString &text)
+{
+    QVERIFY2(box->isVisible(), qPrintable(box->objectName()));
+    box->setFocus(Qt::MouseFocusReason);
+    QVERIFY(box->hasFocus());
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+// As measured: the microphones linked, -16 typed into Mic B's volume and a band gain into
+// Mic A's equaliser, then the power button off and on. Each microphone showed its own
+// value only: the device had held each for the channel its command named.
+void tst_LinkedPair::linkedMicrophonesShowWhatWasTypedOnEither()
+{
+    DialogCloser closer;
+    // A factory-fresh device, read by the connect: the microphones are not linked.
+    device().reset();
+    m_editor->runConnect();
+    QCOMPARE(m_editor->model()->isOnline(), 1);
+    QWidget *bar = host()->formchtool;
+    QWidget *outputPage = host()->widget_3;
+    auto *micA = child<QPushButton>(bar, QStringLiteral("btnmike"));
+    auto *micB = child<QPushButton>(bar, QStringLiteral("btnmike_1"));
+    auto *volume = child<QAbstractSpinBox>(host(), QStringLiteral("SpinBox_MikeVol_12"));
+    auto *gain = child<QAbstractSpinBox>(outputPage, QStringLiteral("spbxOutEQGain"));
+    click(micA);
+    const QString volumeBefore = volume->text();
+    const QString gainBefore = gain->text();
+
+    auto *link = child<QPushButton>(outputPage, QStringLiteral("ButtonMicLink"));
+    QVERIFY(!link->isChecked());
+    device().clearLog();
+    click(link);
+    // The link goes out on the tick and the program is read back.
+    QTRY_COMPARE_WITH_TIMEOUT(device().receivedCount(CODE_READ_PAGE), PROGRAM_PAGES, 20000);
+    QTRY_COMPARE(int(programImage[ImageOffset::MIC_LINK]), 1);
+
+    click(micB);
+    QCOMPARE(m_editor->model()->currentChannel(), int(CH_MIC_B));
+    enter(volume, QStringLiteral("-16"));
+    click(micA);
+    enter(gain, QStringLiteral("6"));
+    // Band gains go out on every third tick.
+    QTest::qWait(600);
+    QVERIFY(volume->text().startsWith(QLatin1String("-16")));
+    QVERIFY(volume->text() != volumeBefore);
+    QCOMPARE(gain->text(), QStringLiteral("6.0"));
+    QVERIFY(gain->text() != gainBefore);
+
+    // Power off and on: the connect reads the device's program back.
+    QTest::mouseClick(host()->widget_online, Qt::LeftButton, {}, host()->widget_online->rect().center());
+    QTRY_COMPARE(m_editor->model()->isOnline(), 0);
+    m_editor->runConnect();
+    QCOMPARE(m_editor->model()->isOnline(), 1);
+    QCOMPARE(int(programImage[ImageOffset::MIC_LINK]), 1);
+
+    for (QPushButton *microphone : {micA, micB, micA}) {
+        click(microphone);
+        QVERIFY2(volume->text().startsWith(QLatin1String("-16")),
+                 qPrintable(microphone->objectName() + volume->text()));
+        QCOMPARE(gain->text(), QStringLiteral("6.0"));
+    }
+    const QByteArray held = device().currentProgram();
+    QCOMPARE(held.at(MIC_A_VOLUME), held.at(MIC_B_VOLUME));
+    QCOMPARE(held.mid(MIC_A_BAND1_GAIN, 2), held.mid(MIC_B_BAND1_GAIN, 2));
+    QCOMPARE(closer.seenOf(QStringLiteral("QMessageBox")).size(), 0);
+}
+
+QTEST_MAIN(tst_LinkedPair)
+#include "tst_linkedpair.moc"
