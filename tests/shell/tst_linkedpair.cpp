@@ -6,6 +6,8 @@
 #include "device/IDEVICE.h"
 #include "device/PageEvents.h"
 #include "device/ProgramImage.h"
+#include "pages/output/FormCenterParams.h"
+#include "pages/output/FormSubParams.h"
 #include "shell/CMainWindow.h"
 #include "shell/CWidgetDevice.h"
 #include "shell/FormChTool.h"
@@ -13,6 +15,7 @@
 #include "support/EditorFixture.h"
 
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QPushButton>
 #include <QtTest>
@@ -40,6 +43,7 @@ private slots:
     void cleanup();
 
     void linkedMicrophonesShowWhatWasTypedOnEither();
+    void surroundPairKeepsItsVolumeAfterLinkAndUnlink();
 
 private:
     devsim::DeviceEmulator &device() { return m_editor->device(); }
@@ -52,6 +56,8 @@ private:
         return found;
     }
     void click(QPushButton *button);
+    // Power off, then on: the connect reads the device's program.
+    void powerCycle();
     // Types the text into the box and ends it with Return, as a user does.
     void enter(QAbstractSpinBox *box, const QString &text);
 
@@ -88,6 +94,14 @@ void tst_LinkedPair::enter(QAbstractSpinBox *box, const QString &text)
     box->selectAll();
     QTest::keyClicks(box, text);
     QTest::keyClick(box, Qt::Key_Return);
+}
+
+void tst_LinkedPair::powerCycle()
+{
+    QTest::mouseClick(host()->widget_online, Qt::LeftButton, {}, host()->widget_online->rect().center());
+    QTRY_COMPARE(m_editor->model()->isOnline(), 0);
+    m_editor->runConnect();
+    QCOMPARE(m_editor->model()->isOnline(), 1);
 }
 
 // As measured: the microphones linked, -16 typed into Mic B's volume and a band gain into
@@ -130,11 +144,7 @@ void tst_LinkedPair::linkedMicrophonesShowWhatWasTypedOnEither()
     QCOMPARE(gain->text(), QStringLiteral("6.0"));
     QVERIFY(gain->text() != gainBefore);
 
-    // Power off and on: the connect reads the device's program back.
-    QTest::mouseClick(host()->widget_online, Qt::LeftButton, {}, host()->widget_online->rect().center());
-    QTRY_COMPARE(m_editor->model()->isOnline(), 0);
-    m_editor->runConnect();
-    QCOMPARE(m_editor->model()->isOnline(), 1);
+    powerCycle();
     QCOMPARE(int(programImage[ImageOffset::MIC_LINK]), 1);
 
     for (QPushButton *microphone : {micA, micB, micA}) {
@@ -146,6 +156,53 @@ void tst_LinkedPair::linkedMicrophonesShowWhatWasTypedOnEither()
     const QByteArray held = device().currentProgram();
     QCOMPARE(held.at(MIC_A_VOLUME), held.at(MIC_B_VOLUME));
     QCOMPARE(held.mid(MIC_A_BAND1_GAIN, 2), held.mid(MIC_B_BAND1_GAIN, 2));
+    QCOMPARE(closer.seenOf(QStringLiteral("QMessageBox")).size(), 0);
+}
+
+// As measured: the auxiliary outputs as a stereo surround pair, S L's volume typed as -12,
+// then "LINK L/R" on and off again. The editor showed -12 on S R, which its device never
+// held: after a power cycle S R read Mute. Linked, the pair takes S L's values.
+void tst_LinkedPair::surroundPairKeepsItsVolumeAfterLinkAndUnlink()
+{
+    DialogCloser closer;
+    device().reset();
+    m_editor->runConnect();
+    QCOMPARE(m_editor->model()->isOnline(), 1);
+    QWidget *bar = host()->formchtool;
+    QAction *surround = nullptr;
+    for (QAction *action : bar->findChildren<QAction *>())
+        if (action->text() == QStringLiteral("StereoSurround"))
+            surround = action;
+    QVERIFY(surround);
+    surround->trigger();
+    auto *left = child<QPushButton>(bar, QStringLiteral("btncenter"));
+    auto *right = child<QPushButton>(bar, QStringLiteral("btnsub"));
+    QTRY_COMPARE(left->text(), QStringLiteral("S L"));
+    QCOMPARE(right->text(), QStringLiteral("S R"));
+    auto *leftVolume = child<QAbstractSpinBox>(host()->formcenterparams, QStringLiteral("spinBox_output"));
+    auto *rightVolume = child<QAbstractSpinBox>(host()->formsubparams, QStringLiteral("spinBox_outputgain"));
+    click(right);
+    QVERIFY(!rightVolume->text().startsWith(QLatin1String("-12")));
+
+    click(left);
+    enter(leftVolume, QStringLiteral("-12"));
+    auto *link = child<QPushButton>(host()->widget_3, QStringLiteral("ButtonMicLink"));
+    QVERIFY(!link->isChecked());
+    device().clearLog();
+    click(link);
+    QTRY_COMPARE_WITH_TIMEOUT(device().receivedCount(CODE_READ_PAGE), PROGRAM_PAGES, 20000);
+    QTRY_COMPARE(int(programImage[ImageOffset::SURROUND_LINK]), 1);
+    click(link);
+    QVERIFY(!link->isChecked());
+    QTRY_COMPARE(int(device().currentProgram().at(ImageOffset::SURROUND_LINK)), 0);
+
+    powerCycle();
+    QCOMPARE(right->text(), QStringLiteral("S R"));
+    for (QPushButton *output : {right, left}) {
+        click(output);
+        QAbstractSpinBox *volume = output == left ? leftVolume : rightVolume;
+        QVERIFY2(volume->text().startsWith(QLatin1String("-12")), qPrintable(output->text() + volume->text()));
+    }
     QCOMPARE(closer.seenOf(QStringLiteral("QMessageBox")).size(), 0);
 }
 
