@@ -10,16 +10,16 @@
 #include "app/PagePointers.h"
 #include "device/DeviceTypes.h"
 #include "device/IDEVICE.h"
-#include "device/PageEvents.h"
 #include "device/ProgramImage.h"
 #include "effects/EffectsDialogTesting.h"
 #include "pages/effects/AuxDialog.h"
 #include "pages/programs/FormProg.h"
 #include "shell/CWidgetDevice.h"
 #include "shell/FormChTool.h"
+#include "support/PageControls.h"
+#include "support/ReceivedCommands.h"
 
 #include <QAbstractButton>
-#include <QAction>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QtTest>
@@ -32,27 +32,6 @@ constexpr int CODE_PING = 1;
 constexpr int CODE_READ_STATUS = 160;
 constexpr int CODE_READ_PAGE = 241;
 constexpr int PROGRAM_PAGES = 42;
-
-// The pages of a box, to tell boxes of the same name apart.
-const QStringList kPageClasses = {
-    QStringLiteral("Form3Vol"),          QStringLiteral("FormMainParams"),  QStringLiteral("FormMainVol"),
-    QStringLiteral("FormMikeParams"),    QStringLiteral("FormMikeEffect"),  QStringLiteral("CWidgetOutChannel"),
-    QStringLiteral("FormCenterParams"),  QStringLiteral("FormCinemaVol"),   QStringLiteral("FormSubParams"),
-    QStringLiteral("Formdelaycompress"), QStringLiteral("AuxDialog"),       QStringLiteral("FormChTool"),
-};
-
-QString pageKey(const QWidget *widget)
-{
-    for (const QObject *up = widget->parent(); up; up = up->parent())
-        if (kPageClasses.contains(QString::fromLatin1(up->metaObject()->className())))
-            return QString::fromLatin1(up->metaObject()->className()) + QLatin1Char('.') + widget->objectName();
-    return widget->objectName();
-}
-
-QString commandText(const devsim::ReceivedCommand &command)
-{
-    return QString::fromLatin1((QByteArray(1, char(command.code)) + command.payload).toHex(' '));
-}
 
 } // namespace
 
@@ -72,11 +51,14 @@ private slots:
 private:
     devsim::DeviceEmulator &device() { return m_bench->emulator(); }
     IDEVICE *model() const { return appObject->m_device; }
-    void showChannel(int channel);
+    void showChannel(int channel) { ::showChannel(model(), channel); }
     template <class T> T *find(const QString &key) const;
     // Every command that reached the device since the log was cleared, once all that the
     // program posted until now is through.
     QStringList received();
+    // Gives the box the focus as a click into it does, and types the text; the edit stays
+    // open.
+    bool typeInto(QAbstractSpinBox *box, const QString &text);
 
     std::unique_ptr<EffectsDialogBench> m_bench;
 };
@@ -108,14 +90,6 @@ void tst_LinkClicks::cleanup()
     m_bench.reset();
 }
 
-void tst_LinkClicks::showChannel(int channel)
-{
-    model()->selectChannel(channel);
-    model()->notifyRefresh(EV_SHOW_PAGE, channel, 0);
-    model()->notifyRefresh(EV_VOLUMES_CHANGED, channel, 0);
-    QCoreApplication::processEvents();
-}
-
 template <class T> T *tst_LinkClicks::find(const QString &key) const
 {
     // The volume strip above the output pages (the other one stays on the music page).
@@ -131,16 +105,26 @@ template <class T> T *tst_LinkClicks::find(const QString &key) const
 
 QStringList tst_LinkClicks::received()
 {
-    // The link sends in order: once the ping is through, so is all that went before.
-    const int pings = device().receivedCount(CODE_PING);
-    model()->sendPing();
-    if (!QTest::qWaitFor([&] { return device().receivedCount(CODE_PING) > pings; }, 5000))
+    if (!pingThrough(model(), device()))
         return {QStringLiteral("the link stalled")};
     QStringList commands;
     for (const devsim::ReceivedCommand &command : device().receivedCommands())
         if (command.code != CODE_PING && command.code != CODE_READ_STATUS && command.code != CODE_READ_PAGE)
             commands.append(commandText(command));
     return commands;
+}
+
+bool tst_LinkClicks::typeInto(QAbstractSpinBox *box, const QString &text)
+{
+    QWidget *window = box->window();
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    box->setFocus(Qt::MouseFocusReason);
+    if (!box->hasFocus())
+        return false;
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    return true;
 }
 
 void tst_LinkClicks::typedValueGoesOutBeforeTheLink_data()
@@ -222,14 +206,8 @@ void tst_LinkClicks::typedValueGoesOutBeforeTheLink()
     QFETCH(QString, link);
     QFETCH(QString, linkSent);
 
-    if (auxMode == 1) {
-        QAction *surround = nullptr;
-        for (QAction *action : pageFormChTool->findChildren<QAction *>())
-            if (action->text() == QStringLiteral("StereoSurround"))
-                surround = action;
-        QVERIFY(surround);
-        surround->trigger();
-    }
+    if (auxMode == 1)
+        QVERIFY(chooseSurroundPair(pageFormChTool));
     showChannel(channel);
     auto *edited = find<QAbstractSpinBox>(box);
     QVERIFY2(edited, "the box is not shown");
@@ -243,13 +221,7 @@ void tst_LinkClicks::typedValueGoesOutBeforeTheLink()
     m_bench->settle();
     device().clearLog();
 
-    QWidget *window = edited->window();
-    window->activateWindow();
-    QApplication::setActiveWindow(window);
-    edited->setFocus(Qt::MouseFocusReason);
-    QVERIFY(edited->hasFocus());
-    edited->selectAll();
-    QTest::keyClicks(edited, typed);
+    QVERIFY(typeInto(edited, typed));
     QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(4, control->height() / 2));
     QVERIFY(control->isChecked());
     for (int tick = 0; tick < 9; ++tick)

@@ -20,6 +20,8 @@
 #include "shell/CWidgetDevice.h"
 #include "shell/FormChTool.h"
 #include "support/EmulatorFixture.h"
+#include "support/PageControls.h"
+#include "support/ReceivedCommands.h"
 
 #include <QApplication>
 #include <QDoubleSpinBox>
@@ -130,16 +132,6 @@ const std::set<QString> kKeptNotSent = {
     QStringLiteral("FormDeviceSetup.spinbox_surr_peq_gain_3"),
 };
 
-
-// The pages and dialogs a box can belong to.
-const QStringList kPageClasses = {
-    QStringLiteral("Form3Vol"),          QStringLiteral("FormMainParams"),  QStringLiteral("FormMainVol"),
-    QStringLiteral("FormMikeParams"),    QStringLiteral("FormMikeEffect"),  QStringLiteral("CWidgetOutChannel"),
-    QStringLiteral("FormCenterParams"),  QStringLiteral("FormCinemaVol"),   QStringLiteral("FormSubParams"),
-    QStringLiteral("Formdelaycompress"), QStringLiteral("FormDeviceSetup"), QStringLiteral("FormSystemSetup"),
-    QStringLiteral("AuxDialog"),
-};
-
 // A box's display and parse rules, called as the box itself calls them.
 struct IntRules : QSpinBox
 {
@@ -157,14 +149,6 @@ struct DoubleRules : QDoubleSpinBox
         return (box->*(&DoubleRules::valueFromText))(text);
     }
 };
-
-QString pageKey(const QAbstractSpinBox *box)
-{
-    for (const QObject *up = box->parent(); up; up = up->parent())
-        if (kPageClasses.contains(QString::fromLatin1(up->metaObject()->className())))
-            return QString::fromLatin1(up->metaObject()->className()) + QLatin1Char('.') + box->objectName();
-    return box->objectName();
-}
 
 // Texts the user can type for the box's values near its own, each read back by the box as
 // the value it stands for: inside the range, not the special text, accepted whole.
@@ -249,11 +233,6 @@ struct Outcome
     // once the link was up again.
     QStringList late;
 };
-
-QString commandText(const devsim::ReceivedCommand &command)
-{
-    return QString::fromLatin1((QByteArray(1, char(command.code)) + command.payload).toHex(' '));
-}
 
 } // namespace
 
@@ -382,11 +361,7 @@ QStringList tst_TypedValues::passes()
     for (int pass = 0; pass <= PASSES; ++pass) {
         if (pass > 0)
             model()->notifyTimeOut();
-        // The link sends in order: once the ping is through, so is all that went before.
-        const int pings = device().receivedCount(CODE_PING);
-        model()->sendPing();
-        const bool through = QTest::qWaitFor([&] { return device().receivedCount(CODE_PING) > pings; }, 5000);
-        if (!through)
+        if (!pingThrough(model(), device()))
             sends.append(QStringLiteral("pass %1: the link stalled").arg(pass));
         const QList<devsim::ReceivedCommand> received = device().receivedCommands();
         for (int i = seen; i < received.size(); ++i) {
@@ -751,9 +726,7 @@ void tst_TypedValues::measuredCasesReachTheDevice()
     if (caption.isEmpty()) {
         QTest::keyClick(box, Qt::Key_Tab);
     } else {
-        QWidget *page = box->parentWidget();
-        while (page && !kPageClasses.contains(QString::fromLatin1(page->metaObject()->className())))
-            page = page->parentWidget();
+        QWidget *page = pageOf(box);
         QVERIFY(page);
         auto *label = page->findChild<QLabel *>(caption);
         QVERIFY(label);
