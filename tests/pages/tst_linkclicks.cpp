@@ -47,6 +47,8 @@ private slots:
     void typedValueGoesOutBeforeTheLink();
     void clickSendsNoLinkPendingBefore_data();
     void clickSendsNoLinkPendingBefore();
+    void halfTypedValueStaysOutOfTheReadBack_data();
+    void halfTypedValueStaysOutOfTheReadBack();
 
 private:
     devsim::DeviceEmulator &device() { return m_bench->emulator(); }
@@ -294,6 +296,73 @@ void tst_LinkClicks::clickSendsNoLinkPendingBefore()
     m_bench->settle();
     QCOMPARE(linkCommands(), links);
     QCOMPARE(device().receivedCount(CODE_READ_PAGE), PROGRAM_PAGES * int(links.size()));
+}
+
+void tst_LinkClicks::halfTypedValueStaysOutOfTheReadBack_data()
+{
+    QTest::addColumn<int>("channel");  // shown while typing
+    QTest::addColumn<QString>("link"); // the control clicked first
+    QTest::addColumn<QString>("linkSent");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");     // on the way to a longer number
+    QTest::addColumn<QString>("parameter"); // what every command of that box's value starts with
+
+    // Microphone A's volume, microphone parameter 0; -1 dB would be raw 59.
+    QTest::newRow("LINK A/B, microphone A's volume") << int(CH_MIC_A) << "CWidgetOutChannel.ButtonMicLink"
+                                                     << "40 25 01"
+                                                     << "FormMikeParams.SpinBox_MikeVol_12"
+                                                     << "-1"
+                                                     << "40 00 ";
+    // Main L's output volume, main parameter 0; -1 dB would be raw 59.
+    QTest::newRow("the bar's main link, main L's output volume") << int(CH_MAIN_L) << "FormChTool.checkBox_main_L"
+                                                                 << "51 25 01"
+                                                                 << "FormCinemaVol.spinBox_output"
+                                                                 << "-1"
+                                                                 << "51 00 ";
+}
+
+// A link clicked, then a box typed into before the tick sends the link ("-1" on the way to
+// "-10"), the edit still open when the link's read-back sends what the pages hold pending:
+// a half-typed number is no value, and nothing of it reaches the device. The box keeps its
+// edit open.
+void tst_LinkClicks::halfTypedValueStaysOutOfTheReadBack()
+{
+    QFETCH(int, channel);
+    QFETCH(QString, link);
+    QFETCH(QString, linkSent);
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, parameter);
+
+    showChannel(channel);
+    auto *edited = find<QAbstractSpinBox>(box);
+    QVERIFY2(edited, "the box is not shown");
+    auto *control = find<QAbstractButton>(link);
+    QVERIFY2(control, "the link is not shown");
+    QVERIFY(!control->isChecked());
+    QVERIFY(!edited->text().startsWith(typed));
+    m_bench->sendingTurn();
+    m_bench->settle();
+    device().clearLog();
+
+    QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(4, control->height() / 2));
+    QVERIFY(control->isChecked());
+    QVERIFY(typeInto(edited, typed));
+    for (int tick = 0; tick < 9; ++tick)
+        m_bench->tick();
+    m_bench->settle();
+
+    const QStringList commands = received();
+    const QString all = commands.join(QLatin1String(" | "));
+    // The link went out and was read back while the box was being typed into.
+    QVERIFY2(commands.count(linkSent) == 1, qPrintable(all));
+    QCOMPARE(device().receivedCount(CODE_READ_PAGE), PROGRAM_PAGES);
+    QStringList values;
+    for (const QString &command : commands)
+        if (command.startsWith(parameter))
+            values.append(command);
+    QVERIFY2(values.isEmpty(), qPrintable(all));
+    QVERIFY(edited->hasFocus());
 }
 
 QTEST_MAIN(tst_LinkClicks)
