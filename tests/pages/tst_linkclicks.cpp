@@ -33,6 +33,16 @@ constexpr int CODE_READ_STATUS = 160;
 constexpr int CODE_READ_PAGE = 241;
 constexpr int PROGRAM_PAGES = 42;
 
+// The commands of one parameter: those that start with its code and id.
+QStringList startingWith(const QStringList &commands, const QString &parameter)
+{
+    QStringList found;
+    for (const QString &command : commands)
+        if (command.startsWith(parameter))
+            found.append(command);
+    return found;
+}
+
 } // namespace
 
 class tst_LinkClicks : public QObject
@@ -58,6 +68,13 @@ private:
     // Every command that reached the device since the log was cleared, once all that the
     // program posted until now is through.
     QStringList received();
+    // Shows the channel and finds the box and the link by their keys, the link off and the
+    // box not showing the text to type yet; then a sending turn, so that the next tick
+    // sends only what is sent on every tick, and the device's log cleared.
+    void startAt(int channel, const QString &boxKey, const QString &linkKey, const QString &typed,
+                 QAbstractSpinBox *&box, QAbstractButton *&link);
+    // The ticks that send a link clicked, wait for it and read the program back.
+    void linkTicks();
     // Gives the box the focus as a click into it does, and types the text; the edit stays
     // open.
     bool typeInto(QAbstractSpinBox *box, const QString &text);
@@ -114,6 +131,28 @@ QStringList tst_LinkClicks::received()
         if (command.code != CODE_PING && command.code != CODE_READ_STATUS && command.code != CODE_READ_PAGE)
             commands.append(commandText(command));
     return commands;
+}
+
+void tst_LinkClicks::startAt(int channel, const QString &boxKey, const QString &linkKey, const QString &typed,
+                             QAbstractSpinBox *&box, QAbstractButton *&link)
+{
+    showChannel(channel);
+    box = find<QAbstractSpinBox>(boxKey);
+    QVERIFY2(box, "the box is not shown");
+    link = find<QAbstractButton>(linkKey);
+    QVERIFY2(link, "the link is not shown");
+    QVERIFY(!link->isChecked());
+    QVERIFY(!box->text().startsWith(typed));
+    m_bench->sendingTurn();
+    m_bench->settle();
+    device().clearLog();
+}
+
+void tst_LinkClicks::linkTicks()
+{
+    for (int tick = 0; tick < 9; ++tick)
+        m_bench->tick();
+    m_bench->settle();
 }
 
 bool tst_LinkClicks::typeInto(QAbstractSpinBox *box, const QString &text)
@@ -210,33 +249,20 @@ void tst_LinkClicks::typedValueGoesOutBeforeTheLink()
 
     if (auxMode == 1)
         QVERIFY(chooseSurroundPair(pageFormChTool));
-    showChannel(channel);
-    auto *edited = find<QAbstractSpinBox>(box);
-    QVERIFY2(edited, "the box is not shown");
-    auto *control = find<QAbstractButton>(link);
-    QVERIFY2(control, "the link is not shown");
-    QVERIFY(!control->isChecked());
-    const QString before = edited->text();
-    QVERIFY(!before.startsWith(typed));
-    // Right after a sending turn: the next tick sends only what is sent on every tick.
-    m_bench->sendingTurn();
-    m_bench->settle();
-    device().clearLog();
+    QAbstractSpinBox *edited = nullptr;
+    QAbstractButton *control = nullptr;
+    startAt(channel, box, link, typed, edited, control);
+    if (QTest::currentTestFailed())
+        return;
 
     QVERIFY(typeInto(edited, typed));
     QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(4, control->height() / 2));
     QVERIFY(control->isChecked());
-    for (int tick = 0; tick < 9; ++tick)
-        m_bench->tick();
-    m_bench->settle();
+    linkTicks();
 
     const QStringList commands = received();
     const QString all = commands.join(QLatin1String(" | "));
-    QStringList values;
-    for (const QString &command : commands)
-        if (command.startsWith(parameter))
-            values.append(command);
-    QVERIFY2(values == QStringList{sent}, qPrintable(all));
+    QVERIFY2(startingWith(commands, parameter) == QStringList{sent}, qPrintable(all));
     QVERIFY2(commands.count(linkSent) == 1, qPrintable(all));
     QVERIFY2(commands.indexOf(sent) < commands.indexOf(linkSent), qPrintable(all));
     QCOMPARE(device().receivedCount(CODE_READ_PAGE), PROGRAM_PAGES);
@@ -291,9 +317,7 @@ void tst_LinkClicks::clickSendsNoLinkPendingBefore()
     QCOMPARE(linkCommands(), QStringList{});
     QCOMPARE(device().receivedCount(CODE_READ_PAGE), 0);
 
-    for (int tick = 0; tick < 9; ++tick)
-        m_bench->tick();
-    m_bench->settle();
+    linkTicks();
     QCOMPARE(linkCommands(), links);
     QCOMPARE(device().receivedCount(CODE_READ_PAGE), PROGRAM_PAGES * int(links.size()));
 }
@@ -334,34 +358,23 @@ void tst_LinkClicks::halfTypedValueStaysOutOfTheReadBack()
     QFETCH(QString, typed);
     QFETCH(QString, parameter);
 
-    showChannel(channel);
-    auto *edited = find<QAbstractSpinBox>(box);
-    QVERIFY2(edited, "the box is not shown");
-    auto *control = find<QAbstractButton>(link);
-    QVERIFY2(control, "the link is not shown");
-    QVERIFY(!control->isChecked());
-    QVERIFY(!edited->text().startsWith(typed));
-    m_bench->sendingTurn();
-    m_bench->settle();
-    device().clearLog();
+    QAbstractSpinBox *edited = nullptr;
+    QAbstractButton *control = nullptr;
+    startAt(channel, box, link, typed, edited, control);
+    if (QTest::currentTestFailed())
+        return;
 
     QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(4, control->height() / 2));
     QVERIFY(control->isChecked());
     QVERIFY(typeInto(edited, typed));
-    for (int tick = 0; tick < 9; ++tick)
-        m_bench->tick();
-    m_bench->settle();
+    linkTicks();
 
     const QStringList commands = received();
     const QString all = commands.join(QLatin1String(" | "));
     // The link went out and was read back while the box was being typed into.
     QVERIFY2(commands.count(linkSent) == 1, qPrintable(all));
     QCOMPARE(device().receivedCount(CODE_READ_PAGE), PROGRAM_PAGES);
-    QStringList values;
-    for (const QString &command : commands)
-        if (command.startsWith(parameter))
-            values.append(command);
-    QVERIFY2(values.isEmpty(), qPrintable(all));
+    QVERIFY2(startingWith(commands, parameter).isEmpty(), qPrintable(all));
     QVERIFY(edited->hasFocus());
 }
 
