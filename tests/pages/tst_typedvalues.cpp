@@ -132,6 +132,15 @@ const std::set<QString> kKeptNotSent = {
     QStringLiteral("FormDeviceSetup.spinbox_surr_peq_gain_3"),
 };
 
+// Boxes whose page, shown for another channel, reloads and sends that channel's stored
+// value for what it held pending: a value taken in by Return and followed at once by a
+// click on another channel was lost there, until the pages sent it before the switch.
+const std::set<QString> kLostOnQuickSwitch = {
+    QStringLiteral("FormMikeParams.SpinBox_MikeVol_12"), QStringLiteral("FormCinemaVol.spinBox_output"),
+    QStringLiteral("FormCinemaVol.spinBox_direct"),      QStringLiteral("FormCinemaVol.spinBox_effect"),
+    QStringLiteral("FormCinemaVol.spinBox_music"),       QStringLiteral("FormCinemaVol.spinBox_effrev"),
+};
+
 // A box's display and parse rules, called as the box itself calls them.
 struct IntRules : QSpinBox
 {
@@ -531,6 +540,7 @@ void tst_TypedValues::typedValueReachesTheDeviceOnce_data()
     QTest::addColumn<Ending>("ending");
 
     std::set<QString> covered;
+    std::set<QString> lostShown;
     for (int view = 0; view < int(std::size(kViews)); ++view) {
         showView(view);
         for (QAbstractSpinBox *box : editableBoxes(view)) {
@@ -550,12 +560,25 @@ void tst_TypedValues::typedValueReachesTheDeviceOnce_data()
                 QTest::addRow("%s: %s, channel button", kViews[view].name, qPrintable(key))
                     << view << key << Ending::ChannelButton;
         }
-        // Ended by Return, then the channel switched before a tick: once a view.
+        // Ended by Return, then the channel switched before a tick: each box of the view
+        // whose value a quick switch lost, or the view's first box where none did.
+        if (!kViews[view].otherChannel)
+            continue;
         const QList<QAbstractSpinBox *> boxes = editableBoxes(view);
-        if (!boxes.isEmpty() && kViews[view].otherChannel)
-            QTest::addRow("%s: %s, Return, then channel button", kViews[view].name, qPrintable(pageKey(boxes.first())))
-                << view << pageKey(boxes.first()) << Ending::ReturnThenSwitch;
+        QStringList switchKeys;
+        for (QAbstractSpinBox *box : boxes)
+            if (kLostOnQuickSwitch.count(pageKey(box)) && !switchKeys.contains(pageKey(box)))
+                switchKeys.append(pageKey(box));
+        lostShown.insert(switchKeys.begin(), switchKeys.end());
+        if (switchKeys.isEmpty() && !boxes.isEmpty())
+            switchKeys.append(pageKey(boxes.first()));
+        for (const QString &key : switchKeys)
+            QTest::addRow("%s: %s, Return, then channel button", kViews[view].name, qPrintable(key))
+                << view << key << Ending::ReturnThenSwitch;
     }
+    // A box renamed or moved would drop its row unseen.
+    QVERIFY2(lostShown == kLostOnQuickSwitch,
+             "a box that a quick switch lost is shown on no view with a channel button");
 }
 
 // Each row compares the typed edit with the same value set while the box has the focus,
