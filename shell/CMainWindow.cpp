@@ -2,7 +2,7 @@
 
 #include "app/CNOVARIK.h"
 #include "app/DelayMs.h"
-#include "app/TakeInOpenEdit.h"
+#include "app/SendPendingAtOnce.h"
 #include "controls/CWidgetGraph.h"
 #include "device/IDEVICE.h"
 #include "device/PageEvents.h"

@@ -2,8 +2,8 @@
 
 #include "app/CNOVARIK.h"
 #include "app/DelayMs.h"
+#include "app/SendPendingAtOnce.h"
 #include "app/Skin.h"
-#include "app/TakeInOpenEdit.h"
 #include "controls/QuietSetters.h"
 #include "device/IDEVICE.h"
 #include "device/PageEvents.h"

@@ -3,7 +3,7 @@
 #include "app/CNOVARIK.h"
 #include "app/DelayMs.h"
 #include "app/PendingSends.h"
-#include "app/TakeInOpenEdit.h"
+#include "app/SendPendingAtOnce.h"
 #include "controls/UserEdit.h"
 #include "device/DisplayUnits.h"
 #include "device/IDEVICE.h"

@@ -3,7 +3,7 @@
 #include "app/AskYesNo.h"
 #include "app/CNOVARIK.h"
 #include "app/PendingSends.h"
-#include "app/TakeInOpenEdit.h"
+#include "app/SendPendingAtOnce.h"
 #include "app/UiText.h"
 #include "controls/UserEdit.h"
 #include "device/IDEVICE.h"

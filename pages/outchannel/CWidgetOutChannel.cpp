@@ -5,7 +5,7 @@
 #include "app/DelayMs.h"
 #include "app/PagePointers.h"
 #include "app/PendingSends.h"
-#include "app/TakeInOpenEdit.h"
+#include "app/SendPendingAtOnce.h"
 #include "app/UiText.h"
 #include "controls/QuietSetters.h"
 #include "controls/UserEdit.h"

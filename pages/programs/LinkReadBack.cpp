@@ -3,7 +3,7 @@
 #include "app/CNOVARIK.h"
 #include "app/DelayMs.h"
 #include "app/PagePointers.h"
-#include "app/TakeInOpenEdit.h"
+#include "app/SendPendingAtOnce.h"
 #include "app/UiText.h"
 #include "device/IDEVICE.h"
 #include "pages/programs/FormProg.h"

@@ -508,16 +508,22 @@ void FormSystemSetup::showCodes(CodeTableKind kind)
 
 bool FormSystemSetup::collectCodes(CodeTableKind kind)
 {
-    // Collected into a copy first: a refused table must not become what a setup backup
-    // saves and the checks name rows from.
-    CodeTable codes = table(kind);
-    const CodeBoxes boxes = codeBoxes(kind);
-    for (std::size_t i = 0; i < boxes.count; ++i)
-        codes[boxes.boxes[i].row] = static_cast<std::uint8_t>((ui->*boxes.boxes[i].box)->value());
-    if (!checkCodes(kind, codes))
+    CodeTable codes{};
+    if (!collectedCodes(kind, codes))
         return false;
     table(kind) = codes;
     return true;
+}
+
+bool FormSystemSetup::collectedCodes(CodeTableKind kind, CodeTable &codes)
+{
+    // Collected into a copy: a refused table must not become what a setup backup saves
+    // and the checks name rows from.
+    codes = table(kind);
+    const CodeBoxes boxes = codeBoxes(kind);
+    for (std::size_t i = 0; i < boxes.count; ++i)
+        codes[boxes.boxes[i].row] = static_cast<std::uint8_t>((ui->*boxes.boxes[i].box)->value());
+    return checkCodes(kind, codes);
 }
 
 bool FormSystemSetup::checkCodes(CodeTableKind kind, const CodeTable &codes)
@@ -573,14 +579,18 @@ QString FormSystemSetup::writeTitle(CodeTableKind kind) const
 
 void FormSystemSetup::writeTable(CodeTableKind kind)
 {
-    if (!collectCodes(kind))
+    CodeTable codes{};
+    if (!collectedCodes(kind, codes))
         return;
     IDEVICE *device = appObject->m_device;
-    // Offline the command layer drops the write: saying it was done would be false.
+    // Offline the command layer drops the write: saying it was done would be false. The
+    // codes not written stay in the boxes alone, as refused ones do: the page's table is
+    // still the last one read, loaded or written.
     if (device->isOnline() < 1) {
         QMessageBox::warning(this, writeTitle(kind), notConnectedText(inChinese()), QMessageBox::Ok);
         return;
     }
+    table(kind) = codes;
     ++m_pendingWrites[kindIndex(kind)];
     if (kind == CodeTableKind::Ir)
         device->setIrCodeTable(m_irCodes.data());

@@ -33,12 +33,13 @@ public:
     void timeOut() override;
 
     // The page's copies of the device's code tables. The spin boxes are the edit buffer:
-    // these change only by the defaults, a read from the device, a loaded table file,
-    // collecting boxes that pass the checks (at the start of a write or a save) and the
-    // whole-device file, whose code reads and writes them directly and then shows them
-    // with showIrCodes and showRs232Codes. Rows without a spin box keep what the table
-    // holds. A refused table stays in the boxes alone: the whole-device file and the
-    // checks' row names see the last table read, loaded or written.
+    // these change only by the defaults, a read from the device, a loaded table file, the
+    // boxes that pass the checks at the start of a save or as they are written to the
+    // device, and the whole-device file, whose code reads and writes them directly and
+    // then shows them with showIrCodes and showRs232Codes. Rows without a spin box keep
+    // what the table holds. A refused table, and one whose write was refused for being
+    // offline, stays in the boxes alone: the whole-device file and the checks' row names
+    // see the last table read, loaded, saved or written.
     IrCodeTable m_irCodes{};
     Rs232CodeTable m_rs232Codes{};
 
@@ -99,6 +100,10 @@ private:
     CodeTable &table(CodeTableKind kind);
     void showCodes(CodeTableKind kind);
     bool collectCodes(CodeTableKind kind);
+    // The page's table with the boxes read into its rows, in `codes`; true when they pass
+    // the checks, otherwise the checks' message has been shown. The page's table is left
+    // as it was.
+    bool collectedCodes(CodeTableKind kind, CodeTable &codes);
     bool checkCodes(CodeTableKind kind, const CodeTable &codes);
     void writeTable(CodeTableKind kind);
     void reportWrite(CodeTableKind kind, bool confirmed);

@@ -3,20 +3,22 @@
 // emulator: the output page's "LINK A/B" and "LINK L/R", the effects dialog's four link
 // boxes and the channel bar's. Linking reads the device's program back and every page
 // reloads from it, so the value must reach the device before the link, once, for the
-// channel it was typed on, and the box shows it again after the read-back. A click that
+// channel it was typed on, and the box shows it again after the read-back (typed on a
+// pair's second channel, the link has given the pair the first one's value). A click that
 // follows a link click sends no link itself: the tick does. Nothing ticks but the test, so
 // each row meets the pages' sending turns at the same point.
 #include "app/CNOVARIK.h"
 #include "app/PagePointers.h"
 #include "device/DeviceTypes.h"
 #include "device/IDEVICE.h"
-#include "device/PageEvents.h"
 #include "device/ProgramImage.h"
 #include "effects/EffectsDialogTesting.h"
 #include "pages/effects/AuxDialog.h"
 #include "pages/programs/FormProg.h"
 #include "shell/CWidgetDevice.h"
 #include "shell/FormChTool.h"
+#include "support/PageControls.h"
+#include "support/ReceivedCommands.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -33,25 +35,14 @@ constexpr int CODE_READ_STATUS = 160;
 constexpr int CODE_READ_PAGE = 241;
 constexpr int PROGRAM_PAGES = 42;
 
-// The pages of a box, to tell boxes of the same name apart.
-const QStringList kPageClasses = {
-    QStringLiteral("Form3Vol"),          QStringLiteral("FormMainParams"), QStringLiteral("FormMainVol"),
-    QStringLiteral("FormMikeParams"),    QStringLiteral("FormMikeEffect"), QStringLiteral("CWidgetOutChannel"),
-    QStringLiteral("FormCenterParams"),  QStringLiteral("FormCinemaVol"),  QStringLiteral("FormSubParams"),
-    QStringLiteral("Formdelaycompress"), QStringLiteral("AuxDialog"),      QStringLiteral("FormChTool"),
-};
-
-QString pageKey(const QWidget *widget)
+// The commands of one parameter: those that start with its code and id.
+QStringList startingWith(const QStringList &commands, const QString &parameter)
 {
-    for (const QObject *up = widget->parent(); up; up = up->parent())
-        if (kPageClasses.contains(QString::fromLatin1(up->metaObject()->className())))
-            return QString::fromLatin1(up->metaObject()->className()) + QLatin1Char('.') + widget->objectName();
-    return widget->objectName();
-}
-
-QString commandText(const devsim::ReceivedCommand &command)
-{
-    return QString::fromLatin1((QByteArray(1, char(command.code)) + command.payload).toHex(' '));
+    QStringList found;
+    for (const QString &command : commands)
+        if (command.startsWith(parameter))
+            found.append(command);
+    return found;
 }
 
 } // namespace
@@ -68,15 +59,27 @@ private slots:
     void typedValueGoesOutBeforeTheLink();
     void clickSendsNoLinkPendingBefore_data();
     void clickSendsNoLinkPendingBefore();
+    void halfTypedValueStaysOutOfTheReadBack_data();
+    void halfTypedValueStaysOutOfTheReadBack();
 
 private:
     devsim::DeviceEmulator &device() { return m_bench->emulator(); }
     IDEVICE *model() const { return appObject->m_device; }
-    void showChannel(int channel);
+    void showChannel(int channel) { ::showChannel(model(), channel); }
     template <class T> T *find(const QString &key) const;
     // Every command that reached the device since the log was cleared, once all that the
     // program posted until now is through.
     QStringList received();
+    // Shows the channel and finds the box and the link by their keys, the link off and the
+    // box not showing the text to type yet; then a sending turn, so that the next tick
+    // sends only what is sent on every tick, and the device's log cleared.
+    void startAt(int channel, const QString &boxKey, const QString &linkKey, const QString &typed,
+                 QAbstractSpinBox *&box, QAbstractButton *&link);
+    // The ticks that send a link clicked, wait for it and read the program back.
+    void linkTicks();
+    // Gives the box the focus as a click into it does, and types the text; the edit stays
+    // open.
+    bool typeInto(QAbstractSpinBox *box, const QString &text);
 
     std::unique_ptr<EffectsDialogBench> m_bench;
 };
@@ -109,14 +112,6 @@ void tst_LinkClicks::cleanup()
     m_bench.reset();
 }
 
-void tst_LinkClicks::showChannel(int channel)
-{
-    model()->selectChannel(channel);
-    model()->notifyRefresh(EV_SHOW_PAGE, channel, 0);
-    model()->notifyRefresh(EV_VOLUMES_CHANGED, channel, 0);
-    QCoreApplication::processEvents();
-}
-
 template <class T> T *tst_LinkClicks::find(const QString &key) const
 {
     // The volume strip above the output pages (the other one stays on the music page).
@@ -132,16 +127,48 @@ template <class T> T *tst_LinkClicks::find(const QString &key) const
 
 QStringList tst_LinkClicks::received()
 {
-    // The link sends in order: once the ping is through, so is all that went before.
-    const int pings = device().receivedCount(CODE_PING);
-    model()->sendPing();
-    if (!QTest::qWaitFor([&] { return device().receivedCount(CODE_PING) > pings; }, 5000))
+    if (!pingThrough(model(), device()))
         return {QStringLiteral("the link stalled")};
     QStringList commands;
     for (const devsim::ReceivedCommand &command : device().receivedCommands())
         if (command.code != CODE_PING && command.code != CODE_READ_STATUS && command.code != CODE_READ_PAGE)
             commands.append(commandText(command));
     return commands;
+}
+
+void tst_LinkClicks::startAt(int channel, const QString &boxKey, const QString &linkKey, const QString &typed,
+                             QAbstractSpinBox *&box, QAbstractButton *&link)
+{
+    showChannel(channel);
+    box = find<QAbstractSpinBox>(boxKey);
+    QVERIFY2(box, "the box is not shown");
+    link = find<QAbstractButton>(linkKey);
+    QVERIFY2(link, "the link is not shown");
+    QVERIFY(!link->isChecked());
+    QVERIFY(!box->text().startsWith(typed));
+    m_bench->sendingTurn();
+    m_bench->settle();
+    device().clearLog();
+}
+
+void tst_LinkClicks::linkTicks()
+{
+    for (int tick = 0; tick < 9; ++tick)
+        m_bench->tick();
+    m_bench->settle();
+}
+
+bool tst_LinkClicks::typeInto(QAbstractSpinBox *box, const QString &text)
+{
+    QWidget *window = box->window();
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    box->setFocus(Qt::MouseFocusReason);
+    if (!box->hasFocus())
+        return false;
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    return true;
 }
 
 void tst_LinkClicks::typedValueGoesOutBeforeTheLink_data()
@@ -226,47 +253,22 @@ void tst_LinkClicks::typedValueGoesOutBeforeTheLink()
     QFETCH(QString, linkSent);
     QFETCH(int, firstChannel);
 
-    if (auxMode == 1) {
-        QAction *surround = nullptr;
-        for (QAction *action : pageFormChTool->findChildren<QAction *>())
-            if (action->text() == QStringLiteral("StereoSurround"))
-                surround = action;
-        QVERIFY(surround);
-        surround->trigger();
-    }
-    showChannel(channel);
-    auto *edited = find<QAbstractSpinBox>(box);
-    QVERIFY2(edited, "the box is not shown");
-    auto *control = find<QAbstractButton>(link);
-    QVERIFY2(control, "the link is not shown");
-    QVERIFY(!control->isChecked());
-    const QString before = edited->text();
-    QVERIFY(!before.startsWith(typed));
-    // Right after a sending turn: the next tick sends only what is sent on every tick.
-    m_bench->sendingTurn();
-    m_bench->settle();
-    device().clearLog();
+    if (auxMode == 1)
+        QVERIFY(chooseSurroundPair(pageFormChTool));
+    QAbstractSpinBox *edited = nullptr;
+    QAbstractButton *control = nullptr;
+    startAt(channel, box, link, typed, edited, control);
+    if (QTest::currentTestFailed())
+        return;
 
-    QWidget *window = edited->window();
-    window->activateWindow();
-    QApplication::setActiveWindow(window);
-    edited->setFocus(Qt::MouseFocusReason);
-    QVERIFY(edited->hasFocus());
-    edited->selectAll();
-    QTest::keyClicks(edited, typed);
+    QVERIFY(typeInto(edited, typed));
     QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(4, control->height() / 2));
     QVERIFY(control->isChecked());
-    for (int tick = 0; tick < 9; ++tick)
-        m_bench->tick();
-    m_bench->settle();
+    linkTicks();
 
     const QStringList commands = received();
     const QString all = commands.join(QLatin1String(" | "));
-    QStringList values;
-    for (const QString &command : commands)
-        if (command.startsWith(parameter))
-            values.append(command);
-    QVERIFY2(values == QStringList{sent}, qPrintable(all));
+    QVERIFY2(startingWith(commands, parameter) == QStringList{sent}, qPrintable(all));
     QVERIFY2(commands.count(linkSent) == 1, qPrintable(all));
     QVERIFY2(commands.indexOf(sent) < commands.indexOf(linkSent), qPrintable(all));
     QCOMPARE(device().receivedCount(CODE_READ_PAGE), PROGRAM_PAGES);
@@ -330,11 +332,65 @@ void tst_LinkClicks::clickSendsNoLinkPendingBefore()
     QCOMPARE(linkCommands(), QStringList{});
     QCOMPARE(device().receivedCount(CODE_READ_PAGE), 0);
 
-    for (int tick = 0; tick < 9; ++tick)
-        m_bench->tick();
-    m_bench->settle();
+    linkTicks();
     QCOMPARE(linkCommands(), links);
     QCOMPARE(device().receivedCount(CODE_READ_PAGE), PROGRAM_PAGES * int(links.size()));
+}
+
+void tst_LinkClicks::halfTypedValueStaysOutOfTheReadBack_data()
+{
+    QTest::addColumn<int>("channel");  // shown while typing
+    QTest::addColumn<QString>("link"); // the control clicked first
+    QTest::addColumn<QString>("linkSent");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");     // on the way to a longer number
+    QTest::addColumn<QString>("parameter"); // what every command of that box's value starts with
+
+    // Microphone A's volume, microphone parameter 0; -1 dB would be raw 59.
+    QTest::newRow("LINK A/B, microphone A's volume") << int(CH_MIC_A) << "CWidgetOutChannel.ButtonMicLink"
+                                                     << "40 25 01"
+                                                     << "FormMikeParams.SpinBox_MikeVol_12"
+                                                     << "-1"
+                                                     << "40 00 ";
+    // Main L's output volume, main parameter 0; -1 dB would be raw 59.
+    QTest::newRow("the bar's main link, main L's output volume") << int(CH_MAIN_L) << "FormChTool.checkBox_main_L"
+                                                                 << "51 25 01"
+                                                                 << "FormCinemaVol.spinBox_output"
+                                                                 << "-1"
+                                                                 << "51 00 ";
+}
+
+// A link clicked, then a box typed into before the tick sends the link ("-1" on the way to
+// "-10"), the edit still open when the link's read-back sends what the pages hold pending:
+// a half-typed number is no value, and nothing of it reaches the device. The box keeps its
+// edit open.
+void tst_LinkClicks::halfTypedValueStaysOutOfTheReadBack()
+{
+    QFETCH(int, channel);
+    QFETCH(QString, link);
+    QFETCH(QString, linkSent);
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, parameter);
+
+    QAbstractSpinBox *edited = nullptr;
+    QAbstractButton *control = nullptr;
+    startAt(channel, box, link, typed, edited, control);
+    if (QTest::currentTestFailed())
+        return;
+
+    QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(4, control->height() / 2));
+    QVERIFY(control->isChecked());
+    QVERIFY(typeInto(edited, typed));
+    linkTicks();
+
+    const QStringList commands = received();
+    const QString all = commands.join(QLatin1String(" | "));
+    // The link went out and was read back while the box was being typed into.
+    QVERIFY2(commands.count(linkSent) == 1, qPrintable(all));
+    QCOMPARE(device().receivedCount(CODE_READ_PAGE), PROGRAM_PAGES);
+    QVERIFY2(startingWith(commands, parameter).isEmpty(), qPrintable(all));
+    QVERIFY(edited->hasFocus());
 }
 
 QTEST_MAIN(tst_LinkClicks)

@@ -20,6 +20,8 @@
 #include "shell/CWidgetDevice.h"
 #include "shell/FormChTool.h"
 #include "support/EmulatorFixture.h"
+#include "support/PageControls.h"
+#include "support/ReceivedCommands.h"
 
 #include <QApplication>
 #include <QDoubleSpinBox>
@@ -130,14 +132,13 @@ const std::set<QString> kKeptNotSent = {
     QStringLiteral("FormDeviceSetup.spinbox_surr_peq_gain_3"),
 };
 
-
-// The pages and dialogs a box can belong to.
-const QStringList kPageClasses = {
-    QStringLiteral("Form3Vol"),          QStringLiteral("FormMainParams"),  QStringLiteral("FormMainVol"),
-    QStringLiteral("FormMikeParams"),    QStringLiteral("FormMikeEffect"),  QStringLiteral("CWidgetOutChannel"),
-    QStringLiteral("FormCenterParams"),  QStringLiteral("FormCinemaVol"),   QStringLiteral("FormSubParams"),
-    QStringLiteral("Formdelaycompress"), QStringLiteral("FormDeviceSetup"), QStringLiteral("FormSystemSetup"),
-    QStringLiteral("AuxDialog"),
+// Boxes whose page, shown for another channel, reloads and sends that channel's stored
+// value for what it held pending: a value taken in by Return and followed at once by a
+// click on another channel was lost there, until the pages sent it before the switch.
+const std::set<QString> kLostOnQuickSwitch = {
+    QStringLiteral("FormMikeParams.SpinBox_MikeVol_12"), QStringLiteral("FormCinemaVol.spinBox_output"),
+    QStringLiteral("FormCinemaVol.spinBox_direct"),      QStringLiteral("FormCinemaVol.spinBox_effect"),
+    QStringLiteral("FormCinemaVol.spinBox_music"),       QStringLiteral("FormCinemaVol.spinBox_effrev"),
 };
 
 // A box's display and parse rules, called as the box itself calls them.
@@ -157,14 +158,6 @@ struct DoubleRules : QDoubleSpinBox
         return (box->*(&DoubleRules::valueFromText))(text);
     }
 };
-
-QString pageKey(const QAbstractSpinBox *box)
-{
-    for (const QObject *up = box->parent(); up; up = up->parent())
-        if (kPageClasses.contains(QString::fromLatin1(up->metaObject()->className())))
-            return QString::fromLatin1(up->metaObject()->className()) + QLatin1Char('.') + box->objectName();
-    return box->objectName();
-}
 
 // Texts the user can type for the box's values near its own, each read back by the box as
 // the value it stands for: inside the range, not the special text, accepted whole.
@@ -249,11 +242,6 @@ struct Outcome
     // once the link was up again.
     QStringList late;
 };
-
-QString commandText(const devsim::ReceivedCommand &command)
-{
-    return QString::fromLatin1((QByteArray(1, char(command.code)) + command.payload).toHex(' '));
-}
 
 } // namespace
 
@@ -382,11 +370,7 @@ QStringList tst_TypedValues::passes()
     for (int pass = 0; pass <= PASSES; ++pass) {
         if (pass > 0)
             model()->notifyTimeOut();
-        // The link sends in order: once the ping is through, so is all that went before.
-        const int pings = device().receivedCount(CODE_PING);
-        model()->sendPing();
-        const bool through = QTest::qWaitFor([&] { return device().receivedCount(CODE_PING) > pings; }, 5000);
-        if (!through)
+        if (!pingThrough(model(), device()))
             sends.append(QStringLiteral("pass %1: the link stalled").arg(pass));
         const QList<devsim::ReceivedCommand> received = device().receivedCommands();
         for (int i = seen; i < received.size(); ++i) {
@@ -556,6 +540,7 @@ void tst_TypedValues::typedValueReachesTheDeviceOnce_data()
     QTest::addColumn<Ending>("ending");
 
     std::set<QString> covered;
+    std::set<QString> lostShown;
     for (int view = 0; view < int(std::size(kViews)); ++view) {
         showView(view);
         for (QAbstractSpinBox *box : editableBoxes(view)) {
@@ -575,12 +560,25 @@ void tst_TypedValues::typedValueReachesTheDeviceOnce_data()
                 QTest::addRow("%s: %s, channel button", kViews[view].name, qPrintable(key))
                     << view << key << Ending::ChannelButton;
         }
-        // Ended by Return, then the channel switched before a tick: once a view.
+        // Ended by Return, then the channel switched before a tick: each box of the view
+        // whose value a quick switch lost, or the view's first box where none did.
+        if (!kViews[view].otherChannel)
+            continue;
         const QList<QAbstractSpinBox *> boxes = editableBoxes(view);
-        if (!boxes.isEmpty() && kViews[view].otherChannel)
-            QTest::addRow("%s: %s, Return, then channel button", kViews[view].name, qPrintable(pageKey(boxes.first())))
-                << view << pageKey(boxes.first()) << Ending::ReturnThenSwitch;
+        QStringList switchKeys;
+        for (QAbstractSpinBox *box : boxes)
+            if (kLostOnQuickSwitch.count(pageKey(box)) && !switchKeys.contains(pageKey(box)))
+                switchKeys.append(pageKey(box));
+        lostShown.insert(switchKeys.begin(), switchKeys.end());
+        if (switchKeys.isEmpty() && !boxes.isEmpty())
+            switchKeys.append(pageKey(boxes.first()));
+        for (const QString &key : switchKeys)
+            QTest::addRow("%s: %s, Return, then channel button", kViews[view].name, qPrintable(key))
+                << view << key << Ending::ReturnThenSwitch;
     }
+    // A box renamed or moved would drop its row unseen.
+    QVERIFY2(lostShown == kLostOnQuickSwitch,
+             "a box that a quick switch lost is shown on no view with a channel button");
 }
 
 // Each row compares the typed edit with the same value set while the box has the focus,
@@ -751,9 +749,7 @@ void tst_TypedValues::measuredCasesReachTheDevice()
     if (caption.isEmpty()) {
         QTest::keyClick(box, Qt::Key_Tab);
     } else {
-        QWidget *page = box->parentWidget();
-        while (page && !kPageClasses.contains(QString::fromLatin1(page->metaObject()->className())))
-            page = page->parentWidget();
+        QWidget *page = pageOf(box);
         QVERIFY(page);
         auto *label = page->findChild<QLabel *>(caption);
         QVERIFY(label);

@@ -8,7 +8,6 @@
 #include "app/CNOVARIK.h"
 #include "device/DeviceTypes.h"
 #include "device/IDEVICE.h"
-#include "device/PageEvents.h"
 #include "device/ProgramImage.h"
 #include "pages/music/FormMainVol.h"
 #include "pages/output/FormCinemaVol.h"
@@ -19,6 +18,8 @@
 #include "shell/FormToolButton.h"
 #include "support/DialogCloser.h"
 #include "support/EditorFixture.h"
+#include "support/PageControls.h"
+#include "support/ReceivedCommands.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -46,11 +47,6 @@ const QString kMicVolumeCommand = QStringLiteral("40 20 37");
 const QString kEffectCaption = QStringLiteral("label_3");
 
 enum class Action { PowerButton, ConnectMenu, LanguageSwitch, Recall, WindowClose };
-
-QString commandText(const devsim::ReceivedCommand &command)
-{
-    return QString::fromLatin1((QByteArray(1, char(command.code)) + command.payload).toHex(' '));
-}
 
 // A stored program of the device, told from the current one by a byte the pages do not
 // show.
@@ -93,7 +89,7 @@ private:
             qFatal("no widget %s", qPrintable(name));
         return found;
     }
-    void showChannel(int channel);
+    void showChannel(int channel) { ::showChannel(m_editor->model(), channel); }
     // "page." a button of the output channel page, "strip." the volume strip's, "bar." the
     // channel bar's, "tools." the tool bar's.
     QPushButton *button(const QString &path) const;
@@ -121,14 +117,6 @@ void tst_OpenEdit::cleanup()
     m_editor.reset();
 }
 
-void tst_OpenEdit::showChannel(int channel)
-{
-    m_editor->model()->selectChannel(channel);
-    m_editor->model()->notifyRefresh(EV_SHOW_PAGE, channel, 0);
-    m_editor->model()->notifyRefresh(EV_VOLUMES_CHANGED, channel, 0);
-    QCoreApplication::processEvents();
-}
-
 QPushButton *tst_OpenEdit::button(const QString &path) const
 {
     const QString prefix = path.section(QLatin1Char('.'), 0, 0);
@@ -150,10 +138,7 @@ void tst_OpenEdit::typeInto(QAbstractSpinBox *box, const QString &text)
 
 QStringList tst_OpenEdit::receivedSoFar()
 {
-    // The link sends in order: once the ping is through, so is all that went before.
-    const int pings = device().receivedCount(CODE_PING);
-    m_editor->model()->sendPing();
-    if (!QTest::qWaitFor([&] { return device().receivedCount(CODE_PING) > pings; }, 5000))
+    if (!pingThrough(m_editor->model(), device()))
         return {QStringLiteral("the link stalled")};
     return received();
 }
@@ -446,14 +431,8 @@ void tst_OpenEdit::laterClickIsNotOvertaken()
     device().reset();
     m_editor->runConnect();
     QCOMPARE(m_editor->model()->isOnline(), 1);
-    if (surroundPair) {
-        QAction *surround = nullptr;
-        for (QAction *action : host()->formchtool->findChildren<QAction *>())
-            if (action->text() == QStringLiteral("StereoSurround"))
-                surround = action;
-        QVERIFY(surround);
-        surround->trigger();
-    }
+    if (surroundPair)
+        QVERIFY(chooseSurroundPair(host()->formchtool));
     showChannel(channel);
     QTest::qWait(300);
     QPushButton *linkButton = button(link);

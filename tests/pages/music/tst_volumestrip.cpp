@@ -2,11 +2,11 @@
 #include "device/IDEVICE.h"
 #include "device/PageEvents.h"
 #include "device/ProgramImage.h"
-#include "link/CommandTable.h"
 #include "pages/music/FormMainVol.h"
 #include "support/DialogCloser.h"
 #include "support/EventRecorder.h"
 #include "support/ParameterSends.h"
+#include "support/ReceivedCommands.h"
 #include "support/UsbPageBench.h"
 
 #include <QAbstractSlider>
@@ -79,13 +79,7 @@ private:
     // Waits until what the ticks sent has reached the device: the link sends in order, so
     // once a ping is through, so is all that went before. A fixed wait let a loaded
     // machine's late sends count as the next edit's.
-    void drainLink()
-    {
-        devsim::DeviceEmulator &device = EmulatorFixture::usbDevice();
-        const int pings = device.receivedCount(CMD_PING);
-        m_device->sendPing();
-        QVERIFY(QTest::qWaitFor([&] { return device.receivedCount(CMD_PING) > pings; }, 5000));
-    }
+    void drainLink() { QVERIFY(pingThrough(m_device, EmulatorFixture::usbDevice())); }
     Checked checked() const;
     ParameterSends sendsAfterTicks(int expected)
     {

@@ -6,14 +6,18 @@
 #include "device/IDEVICE.h"
 #include "link/CProtocol.h"
 #include "pages/setup/FormSystemSetup.h"
+#include "shell/CMainWindow.h"
+#include "shell/FormToolButton.h"
 #include "support/DialogCloser.h"
 #include "support/EditorFixture.h"
 
 #include "controls/CHEXSpinBox.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QtTest>
 
 #include <memory>
@@ -200,6 +204,10 @@ void SystemSetupLinkTest::changeOfflineSendsNothing_data()
     });
 }
 
+// A code typed into the "Music Vol Inc" row (IR row 1, RS232 row 7) and "Change" clicked
+// while the device is offline: nothing is sent, the box keeps the typed code, and the
+// page's table, which a setup backup saves and the checks name rows from, keeps the last
+// table read, loaded or written, as a table the checks refuse does.
 void SystemSetupLinkTest::changeOfflineSendsNothing()
 {
     QFETCH(Transport, transport);
@@ -207,11 +215,36 @@ void SystemSetupLinkTest::changeOfflineSendsNothing()
     QFETCH(bool, chinese);
     QFETCH(QString, box);
     QVERIFY(start(transport, chinese));
-    child<QPushButton>(ir ? "btn_down" : "btn_down_rs232")->click();
+    const auto tableBytes = [this, ir] {
+        return ir ? QByteArray(reinterpret_cast<const char *>(page()->m_irCodes.data()), 70)
+                  : QByteArray(reinterpret_cast<const char *>(page()->m_rs232Codes.data()), 70);
+    };
+    const QByteArray held = tableBytes();
+    QCOMPARE(held.count(char(0x70)), 0);
+
+    CMainWindow *window = m_editor->window();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    m_editor->toolBar()->findChild<QPushButton *>(QStringLiteral("btnFile"))->click();
+    child<QTabWidget>("setuptabWidget")->setCurrentIndex(ir ? FormSystemSetup::TAB_IR : FormSystemSetup::TAB_RS232);
+    auto *typedInto = child<CHEXSpinBox>(ir ? "spinbox_IR2" : "spinbox_music_a_2");
+    QVERIFY(typedInto->isVisible());
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    typedInto->setFocus(Qt::MouseFocusReason);
+    QVERIFY(typedInto->hasFocus());
+    typedInto->selectAll();
+    QTest::keyClicks(typedInto, QStringLiteral("70"));
+    auto *change = child<QPushButton>(ir ? "btn_down" : "btn_down_rs232");
+    QTest::mouseClick(change, Qt::LeftButton, {}, change->rect().center());
+
     QCOMPARE(boxTexts(m_closer->seen()), QStringList{box});
     QTest::qWait(200);
     QCOMPARE(m_editor->device().receivedCount(), 0);
     QCOMPARE(boxTexts(m_closer->seen()), QStringList{box});
+    QCOMPARE(typedInto->text(), QStringLiteral("70"));
+    QCOMPARE(tableBytes(), held);
+    QCOMPARE(ir ? page()->irCodeRowNames(0x70) : page()->rs232CodeRowNames(0x70), QString());
 }
 
 // The whole-device file sends tables of its own; their ends are not this page's to report.

@@ -1,4 +1,4 @@
-#include "app/TakeInOpenEdit.h"
+#include "app/SendPendingAtOnce.h"
 
 #include "app/CNOVARIK.h"
 #include "app/PendingSends.h"

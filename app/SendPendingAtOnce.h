@@ -1,5 +1,8 @@
 #pragma once
 
+// What the pages hold pending, sent at once instead of on the ticks to come: the steps run
+// before what would lose it, and the flag that holds the link changes back meanwhile.
+
 // Before the link is taken down, the current program is replaced, the language changes or
 // the window closes: the value typed into a box whose edit is still open is taken in, and
 // what the pages hold pending is sent at once, while the link is up, instead of on the
