@@ -2,6 +2,7 @@
 // both channels of a linked pair, the device holds for both, so the program read back
 // shows both channels as they were shown before.
 #include "app/CNOVARIK.h"
+#include "app/PagePointers.h"
 #include "device/DeviceTypes.h"
 #include "device/IDEVICE.h"
 #include "device/PageEvents.h"
@@ -13,9 +14,9 @@
 #include "shell/FormChTool.h"
 #include "support/DialogCloser.h"
 #include "support/EditorFixture.h"
+#include "support/PageControls.h"
 
 #include <QAbstractSpinBox>
-#include <QAction>
 #include <QApplication>
 #include <QPushButton>
 #include <QtTest>
@@ -169,12 +170,7 @@ void tst_LinkedPair::surroundPairKeepsItsVolumeAfterLinkAndUnlink()
     m_editor->runConnect();
     QCOMPARE(m_editor->model()->isOnline(), 1);
     QWidget *bar = host()->formchtool;
-    QAction *surround = nullptr;
-    for (QAction *action : bar->findChildren<QAction *>())
-        if (action->text() == QStringLiteral("StereoSurround"))
-            surround = action;
-    QVERIFY(surround);
-    surround->trigger();
+    QVERIFY(chooseSurroundPair(pageFormChTool));
     auto *left = child<QPushButton>(bar, QStringLiteral("btncenter"));
     auto *right = child<QPushButton>(bar, QStringLiteral("btnsub"));
     QTRY_COMPARE(left->text(), QStringLiteral("S L"));
