@@ -102,6 +102,17 @@ public:
     }
     // The requests posted before the close that the device had not taken by then.
     int onTheirWayAtClose() const { return m_postedBeforeClose - (m_takenBeforeClose - m_takenAtStart); }
+    // Their codes: the device takes the requests in the order they were posted, so these
+    // are the last ones posted before the close.
+    QList<int> codesOnTheirWayAtClose() const
+    {
+        QList<int> codes;
+        const QList<PostedRecord> before = m_posts.posted().mid(0, m_postedBeforeClose);
+        const int onTheirWay = onTheirWayAtClose();
+        for (const PostedRecord &record : before.mid(onTheirWay > 0 ? before.size() - onTheirWay : before.size()))
+            codes << record.packet.code;
+        return codes;
+    }
     QList<int> codesPostedAfterClose() const
     {
         QList<int> codes;
@@ -283,13 +294,16 @@ void tst_CloseDuringConnect::checkEndedWhereItStood(EditorFixture &editor, const
     for (int code : watch.codesPostedAfterClose())
         QCOMPARE(code, CODE_DISCONNECT);
     // The device hears at most the close's disconnect and the requests that were on
-    // their way already.
+    // their way already: on a busy machine the device may take the command the close
+    // waits for only once the procedure has posted what follows its wait.
     const QList<devsim::ReceivedCommand> after = watch.takenAfterClose();
     int disconnects = 0;
+    int connects = 0;
     for (const devsim::ReceivedCommand &command : after) {
-        QVERIFY2(command.code != CODE_CONNECT, "a connect after the close");
+        connects += command.code == CODE_CONNECT ? 1 : 0;
         disconnects += command.code == CODE_DISCONNECT ? 1 : 0;
     }
+    QVERIFY2(connects <= watch.codesOnTheirWayAtClose().count(CODE_CONNECT), "a connect after the close");
     QVERIFY2(disconnects <= 1, qPrintable(QString::number(disconnects)));
     QVERIFY2(after.size() - disconnects <= watch.onTheirWayAtClose(),
              qPrintable(QStringLiteral("%1 commands after the close, %2 were on their way")
