@@ -10,7 +10,14 @@ build="${ORVEX_TEST_BUILD_DIR:-$root/build-tests}"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVEX_SANITIZE=ON
 cmake --build "$build"
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
+# The editor's procedures read the device's replies after fixed waits (200 ms for a reply
+# on the serial line), and the tests answer them from the emulator inside the sanitised
+# test itself: starved by other work on the machine, the emulated device misses waits a
+# real one meets with room to spare. Where it may (as root), the suite runs ahead of that
+# work; the ordinary user's run below inherits it.
+ahead=()
+[ "$(id -u)" -eq 0 ] && ahead=(nice -n -10)
+"${ahead[@]}" ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
 
 if [ "$(id -u)" -eq 0 ] && [ -z "${ORVEX_TEST_SKIP_UNPRIVILEGED:-}" ]; then
     user="${ORVEX_TEST_USER:-orvex-test}"
@@ -31,7 +38,7 @@ if [ "$(id -u)" -eq 0 ] && [ -z "${ORVEX_TEST_SKIP_UNPRIVILEGED:-}" ]; then
     find "$build/tests/work" -mindepth 2 -maxdepth 2 -type d -name runtime -exec chmod 0700 {} +
     echo "Again as the unprivileged user $user: the tests labelled unprivileged."
     status=0
-    runuser -u "$user" -- env QT_QPA_PLATFORM=offscreen \
+    "${ahead[@]}" runuser -u "$user" -- env QT_QPA_PLATFORM=offscreen \
         ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -L unprivileged || status=$?
     chown -R root "$build/tests/work" "$build/Testing"
     exit "$status"

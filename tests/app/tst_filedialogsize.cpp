@@ -17,11 +17,15 @@ namespace {
 
 const QString kProgramFilters = QStringLiteral("single program File (*.sgd);;All program Files (*.agd)");
 
-// A dialog lists its folder a moment after it shows.
+// A dialog lists its folder a moment after it shows, from a thread of its own: the bound
+// guards that against a hang only, for a busy machine can hold the thread back for seconds.
+constexpr int LISTING_HANG_BOUND_MS = 30000;
+
 bool waitForFolderListing(QFileDialog *files)
 {
     QAbstractItemView *list = files->findChild<QAbstractItemView *>(QStringLiteral("treeView"));
-    return list && QTest::qWaitFor([list] { return list->model()->rowCount(list->rootIndex()) > 0; }, 2000);
+    return list && QTest::qWaitFor([list] { return list->model()->rowCount(list->rootIndex()) > 0; },
+                                   LISTING_HANG_BOUND_MS);
 }
 
 } // namespace

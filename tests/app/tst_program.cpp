@@ -13,6 +13,15 @@
 #include <memory>
 #include <unistd.h>
 
+namespace {
+// Guards a start of the editor, up to its lock, its settings or the exit of a refused
+// start, against a hang only: a sanitised start beside other builds takes many times what
+// it takes alone.
+constexpr int START_HANG_BOUND_MS = 120000;
+// Guards the end of a killed editor against a hang only.
+constexpr int KILLED_END_BOUND_MS = 30000;
+} // namespace
+
 // Starts the built editor as a user would, headless, in an empty folder.
 class TestProgram : public QObject
 {
@@ -34,7 +43,7 @@ private slots:
         for (auto &process : m_processes) {
             if (process->state() != QProcess::NotRunning) {
                 process->kill();
-                process->waitForFinished(10000);
+                process->waitForFinished(KILLED_END_BOUND_MS);
             }
         }
         m_processes.clear();
@@ -45,13 +54,13 @@ private slots:
     void firstStartWritesEnglishAndSecondInstanceExits()
     {
         QProcess *first = start();
-        QVERIFY(QTest::qWaitFor([&] { return QFile::exists(configPath()); }, 60000));
+        QVERIFY(QTest::qWaitFor([&] { return QFile::exists(configPath()); }, START_HANG_BOUND_MS));
         QCOMPARE(language(), QStringLiteral("en"));
-        QVERIFY(QTest::qWaitFor([&] { return lockExists(); }, 60000));
+        QVERIFY(QTest::qWaitFor([&] { return lockExists(); }, START_HANG_BOUND_MS));
         QCOMPARE(first->state(), QProcess::Running);
 
         QProcess *second = start();
-        QVERIFY(second->waitForFinished(60000));
+        QVERIFY(second->waitForFinished(START_HANG_BOUND_MS));
         QCOMPARE(second->exitStatus(), QProcess::NormalExit);
         QCOMPARE(second->exitCode(), 255); // -1 from main
         QVERIFY(second->readAllStandardError().contains("The Process Is Running!"));
@@ -61,20 +70,20 @@ private slots:
     void lockOfAKilledInstanceDoesNotBlockAndChineseIsRead()
     {
         QProcess *killed = start();
-        QVERIFY(QTest::qWaitFor([&] { return lockExists(); }, 60000));
+        QVERIFY(QTest::qWaitFor([&] { return lockExists(); }, START_HANG_BOUND_MS));
         ::kill(pid_t(killed->processId()), SIGKILL);
-        QVERIFY(killed->waitForFinished(10000));
+        QVERIFY(killed->waitForFinished(KILLED_END_BOUND_MS));
         QVERIFY(lockExists());
 
         QSettings(configPath(), QSettings::IniFormat).setValue(QStringLiteral("Langue"), QStringLiteral("chs"));
 
         QProcess *next = start();
         // It takes the stale lock over and keeps running.
-        QVERIFY(QTest::qWaitFor([&] { return lockHeldBy(next->processId()); }, 60000));
+        QVERIFY(QTest::qWaitFor([&] { return lockHeldBy(next->processId()); }, START_HANG_BOUND_MS));
         QCOMPARE(next->state(), QProcess::Running);
 
         QProcess *second = start();
-        QVERIFY(second->waitForFinished(60000));
+        QVERIFY(second->waitForFinished(START_HANG_BOUND_MS));
         QCOMPARE(second->exitCode(), 255);
         QVERIFY(QString::fromUtf8(second->readAllStandardError()).contains(QStringLiteral("程序已经运行！")));
     }
@@ -89,7 +98,7 @@ private slots:
         empty.close();
 
         QProcess *next = start();
-        QVERIFY(QTest::qWaitFor([&] { return lockHeldBy(next->processId()); }, 60000));
+        QVERIFY(QTest::qWaitFor([&] { return lockHeldBy(next->processId()); }, START_HANG_BOUND_MS));
         QCOMPARE(next->state(), QProcess::Running);
     }
 
@@ -112,11 +121,11 @@ private slots:
             QVERIFY(QDir(m_dir->path()).mkpath(lockPath()));
 
         QProcess *first = start();
-        QVERIFY(QTest::qWaitFor([&] { return anyLockHeldBy(first->processId()); }, 60000));
+        QVERIFY(QTest::qWaitFor([&] { return anyLockHeldBy(first->processId()); }, START_HANG_BOUND_MS));
         QCOMPARE(first->state(), QProcess::Running);
 
         QProcess *second = start();
-        QVERIFY(second->waitForFinished(60000));
+        QVERIFY(second->waitForFinished(START_HANG_BOUND_MS));
         QCOMPARE(second->exitCode(), 255);
         QVERIFY(second->readAllStandardError().contains("The Process Is Running!"));
         QCOMPARE(first->state(), QProcess::Running);
@@ -131,7 +140,7 @@ private slots:
         QSettings(configPath(), QSettings::IniFormat).setValue(QStringLiteral("Langue"), QStringLiteral("chs"));
 
         QProcess *refused = start();
-        QVERIFY(refused->waitForFinished(60000));
+        QVERIFY(refused->waitForFinished(START_HANG_BOUND_MS));
         QCOMPARE(refused->exitCode(), 255);
         const QString said = QString::fromUtf8(refused->readAllStandardError());
         QVERIFY2(said.contains(QStringLiteral("无法使用防止重复启动的锁文件")), qPrintable(said));
@@ -190,7 +199,7 @@ private:
         process->setProcessEnvironment(env);
         process->setWorkingDirectory(m_dir->path());
         process->start(QStringLiteral(ORVEX_PROGRAM_PATH), {});
-        if (!process->waitForStarted(30000))
+        if (!process->waitForStarted(START_HANG_BOUND_MS))
             qWarning() << "editor did not start" << process->errorString();
         m_processes.push_back(std::move(process));
         return m_processes.back().get();

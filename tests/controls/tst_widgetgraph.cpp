@@ -759,10 +759,12 @@ void tst_WidgetGraph::curvesReannouncedOncePerFrameWhilePending()
     m_events->events.clear();
     QElapsedTimer clock;
     clock.start();
-    QTest::qWait(150);
+    // At least two frames' announcements over a stretch long enough to count the rate in;
+    // a busy machine may hold the timer back, which the bound guards against a hang only.
+    QVERIFY(QTest::qWaitFor(
+        [&] { return clock.elapsed() >= 150 && m_events->count(EV_CURVES_CHANGED, 1, 0) >= 2; }, 30000));
     const qint64 elapsed = clock.elapsed();
     const int announced = m_events->count(EV_CURVES_CHANGED, 1, 0);
-    QVERIFY(announced >= 2);
     QVERIFY2(announced <= elapsed / 16 + 2, qPrintable(QString("%1 in %2 ms").arg(announced).arg(elapsed)));
 
     ticks(6); // both sends done

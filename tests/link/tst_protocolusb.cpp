@@ -21,6 +21,9 @@ constexpr unsigned char CODE_READ_STATUS = 160;
 constexpr unsigned char CODE_READ_IR = 213;
 // A code the device answers without data.
 constexpr unsigned char CODE_PLAIN = 0x60;
+// A reply that never comes ends its wait five seconds after the request; what follows it
+// is waited for against a hang only, for a busy machine stretches the wait.
+constexpr int LINK_LOSS_BOUND_MS = 30000;
 } // namespace
 
 class tst_protocolusb : public QObject
@@ -256,7 +259,7 @@ void tst_protocolusb::requestsDroppedAtALinkLossReachTheListener()
     m_engine->postCommand(makeCommand(CODE_READ_STATUS, {}, 2));
     m_engine->postCommand(makeCommand(CODE_READ_IR, {}, 70));
 
-    QVERIFY(m_listener->waitForCount(3, 8000));
+    QVERIFY(m_listener->waitForCount(3, LINK_LOSS_BOUND_MS));
     QTest::qWait(100);
     QCOMPARE(m_listener->count(), 3);
     const QList<CommandPacket> records = m_listener->records();
@@ -321,7 +324,7 @@ void tst_protocolusb::missingReplyEndsTheLink()
     model->readStatus();
     model->readSetupBlock();
 
-    QTRY_COMPARE_WITH_TIMEOUT(appObject->m_usbLinkLost.load(), 1, 8000);
+    QTRY_COMPARE_WITH_TIMEOUT(appObject->m_usbLinkLost.load(), 1, LINK_LOSS_BOUND_MS);
     QTRY_VERIFY(m_page.events().contains(PageEventRecord{EV_DISCONNECTED, LINK_LOST_ARG, LINK_LOST_ARG}));
     // The disconnect posted while the model was online reached the device and its reply
     // took the model offline.
@@ -400,10 +403,10 @@ void tst_protocolusb::lostLinkIsAnnouncedOnceWithOneDisconnect()
 
     model->sendBandWord(7, 0, BandWord{47, 250, 35, 0});
     model->sendBandWord(7, 0, BandWord{47, 250, 35, 0}); // a second failure in a row on a closed handle
-    QTRY_VERIFY_WITH_TIMEOUT(!m_page.events(EV_DISCONNECTED).isEmpty(), 8000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_page.events(EV_DISCONNECTED).isEmpty(), LINK_LOSS_BOUND_MS);
     // Sent while the model still says online, behind the disconnect: not for a lost link.
     model->readStatus();
-    QTRY_COMPARE_WITH_TIMEOUT(model->isOnline(), 0, 8000);
+    QTRY_COMPARE_WITH_TIMEOUT(model->isOnline(), 0, LINK_LOSS_BOUND_MS);
     QTest::qWait(300);
 
     QCOMPARE(m_page.events(EV_DISCONNECTED).count(PageEventRecord{EV_DISCONNECTED, LINK_LOST_ARG, LINK_LOST_ARG}), 1);

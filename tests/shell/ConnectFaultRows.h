@@ -49,6 +49,8 @@ constexpr int CODE_READ_RS232 = 215;
 constexpr int CODE_READ_PAGE = 241;
 constexpr int ONE_PAGE = 20;
 constexpr int LATE_MS = 400;
+// Guards the waits a connect leaves behind, from the connect's end, against a hang only.
+constexpr int END_HANG_BOUND_MS = 30000;
 
 inline void addColumns()
 {
@@ -123,11 +125,12 @@ inline void runRow(EditorFixture::Transport transport)
     QVERIFY(toolBar->findChild<QPushButton *>(QStringLiteral("btnConnect"))->isEnabled());
 
     // A USB reply that never comes ends its wait 5 s later; a late reply, a serial wait
-    // and the disconnect's own reply come within a second.
+    // and the disconnect's own reply come within a second. The bound guards those waits
+    // against a hang only: a sanitised run on a busy machine stretches them.
     const int lossEvents = outcome.linkLost ? 1 : 0;
-    QTRY_COMPARE_WITH_TIMEOUT(events.count(EV_DISCONNECTED, LINK_LOST_ARG, LINK_LOST_ARG), lossEvents, 8000);
-    QTRY_COMPARE_WITH_TIMEOUT(editor.model()->isOnline(), outcome.online ? 1 : 0, 8000);
-    QTRY_COMPARE_WITH_TIMEOUT(device.receivedCount(CODE_DISCONNECT), outcome.disconnects, 8000);
+    QTRY_COMPARE_WITH_TIMEOUT(events.count(EV_DISCONNECTED, LINK_LOST_ARG, LINK_LOST_ARG), lossEvents, END_HANG_BOUND_MS);
+    QTRY_COMPARE_WITH_TIMEOUT(editor.model()->isOnline(), outcome.online ? 1 : 0, END_HANG_BOUND_MS);
+    QTRY_COMPARE_WITH_TIMEOUT(device.receivedCount(CODE_DISCONNECT), outcome.disconnects, END_HANG_BOUND_MS);
     QTest::qWait(1500);
 
     QCOMPARE(editor.model()->isOnline(), outcome.online ? 1 : 0);

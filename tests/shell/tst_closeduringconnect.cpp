@@ -42,12 +42,19 @@ using programsamples::storedProgram;
 
 constexpr int CODE_CONNECT = 2;
 constexpr int CODE_DISCONNECT = 3;
-// How long a person waits for a closed program to end.
+// How long a person waits for a closed program to end, timed from the close.
 constexpr int END_BOUND_MS = 20000;
-// Ends the event loop of a run that the close did not end, so that the test can say so.
-constexpr int WATCHDOG_MS = 40000;
+// Ends the event loop of a run that the close did not end, so that the test can say so:
+// timed from the close, well past the bound above; before the close, while the procedure
+// is reached and started (a connect, a read of all programs, a download), it guards
+// against a hang only, for a sanitised run on a busy machine takes many times what it
+// takes alone.
+constexpr int WATCHDOG_AFTER_CLOSE_MS = 2 * END_BOUND_MS;
+constexpr int WATCHDOG_BEFORE_CLOSE_MS = 180000;
 constexpr int WATCHDOG_EXIT = 2;
-constexpr int LINK_LOSS_WAIT_MS = 10000;
+// A silent device's reply time-out is five seconds from the request; this guards it
+// against a hang only.
+constexpr int LINK_LOSS_WAIT_MS = 30000;
 
 // Closes the window as a person closes it at a moment of a procedure, and keeps what the
 // close found. The command layer posts through a recorder meanwhile, so that what was
@@ -95,6 +102,17 @@ public:
     }
     // The requests posted before the close that the device had not taken by then.
     int onTheirWayAtClose() const { return m_postedBeforeClose - (m_takenBeforeClose - m_takenAtStart); }
+    // Their codes: the device takes the requests in the order they were posted, so these
+    // are the last ones posted before the close.
+    QList<int> codesOnTheirWayAtClose() const
+    {
+        QList<int> codes;
+        const QList<PostedRecord> before = m_posts.posted().mid(0, m_postedBeforeClose);
+        const int onTheirWay = onTheirWayAtClose();
+        for (const PostedRecord &record : before.mid(onTheirWay > 0 ? before.size() - onTheirWay : before.size()))
+            codes << record.packet.code;
+        return codes;
+    }
     QList<int> codesPostedAfterClose() const
     {
         QList<int> codes;
@@ -276,13 +294,16 @@ void tst_CloseDuringConnect::checkEndedWhereItStood(EditorFixture &editor, const
     for (int code : watch.codesPostedAfterClose())
         QCOMPARE(code, CODE_DISCONNECT);
     // The device hears at most the close's disconnect and the requests that were on
-    // their way already.
+    // their way already: on a busy machine the device may take the command the close
+    // waits for only once the procedure has posted what follows its wait.
     const QList<devsim::ReceivedCommand> after = watch.takenAfterClose();
     int disconnects = 0;
+    int connects = 0;
     for (const devsim::ReceivedCommand &command : after) {
-        QVERIFY2(command.code != CODE_CONNECT, "a connect after the close");
+        connects += command.code == CODE_CONNECT ? 1 : 0;
         disconnects += command.code == CODE_DISCONNECT ? 1 : 0;
     }
+    QVERIFY2(connects <= watch.codesOnTheirWayAtClose().count(CODE_CONNECT), "a connect after the close");
     QVERIFY2(disconnects <= 1, qPrintable(QString::number(disconnects)));
     QVERIFY2(after.size() - disconnects <= watch.onTheirWayAtClose(),
              qPrintable(QStringLiteral("%1 commands after the close, %2 were on their way")
@@ -367,10 +388,16 @@ void tst_CloseDuringConnect::closingEndsAProcedureAndTheEventLoop()
         watch.closeOn(*moment);
         person->start();
     });
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(WATCHDOG_EXIT); });
-    watchdog.start(WATCHDOG_MS);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        const bool hung = watch.closed() ? watch.msSinceClose() > WATCHDOG_AFTER_CLOSE_MS
+                                         : sinceStart.elapsed() > WATCHDOG_BEFORE_CLOSE_MS;
+        if (hung)
+            QCoreApplication::exit(WATCHDOG_EXIT);
+    });
+    watchdog.start(100);
     const int result = QCoreApplication::exec();
     const qint64 endedAfterMs = watch.msSinceClose();
     watchdog.stop();

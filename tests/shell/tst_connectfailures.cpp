@@ -32,6 +32,10 @@ constexpr int CODE_CONNECT = 2;
 constexpr int CODE_READ_IR = 213;
 constexpr int CODE_READ_PAGE = 241;
 constexpr int CHECK_BYTE_2 = 2687;
+// Guards what a failed connect leaves behind, from the connect's end, against a hang only:
+// a USB reply that never came ends the link 5 s after its request, stretched on a busy
+// machine.
+constexpr int END_HANG_BOUND_MS = 30000;
 
 using Box = QPair<QString, QString>; // title, text
 
@@ -178,11 +182,11 @@ void ConnectFailuresTest::failureEndsWithItsMessageAndLeavesTheModel()
     QCOMPARE(editor.model()->busyState(), 0);
     QVERIFY(!QApplication::overrideCursor());
 
-    QTRY_COMPARE_WITH_TIMEOUT(editor.model()->isOnline(), 0, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(editor.model()->isOnline(), 0, END_HANG_BOUND_MS);
     // A USB reply that never came ends the link later; the procedure has said what went
     // wrong, so that is no second message.
     if (usb && (failure == Failure::NoConnectReply || failure == Failure::TableNeverArrives))
-        QTRY_VERIFY_WITH_TIMEOUT(events.count(EV_DISCONNECTED, LINK_LOST_ARG, LINK_LOST_ARG) == 1, 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(events.count(EV_DISCONNECTED, LINK_LOST_ARG, LINK_LOST_ARG) == 1, END_HANG_BOUND_MS);
     QCOMPARE(boxesSeen(closer), boxes);
     QVERIFY(programImage == before);
     QCOMPARE(events.count(EV_PROGRAM_LOADED), 0);

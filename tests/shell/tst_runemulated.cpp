@@ -4,6 +4,7 @@
 #include "CloseDuringConnectRows.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
@@ -11,9 +12,17 @@
 #include <QtTest>
 
 namespace {
-// How long a person waits for a program to end once its window has closed; the start of
-// the program, before its window closes, is counted in it.
+// How long a person waits for a program to end once its window has closed, timed from the
+// close: one reply wait and the program's teardown take seconds, also sanitised on a busy
+// machine.
 constexpr int PROGRAM_END_BOUND_MS = 20000;
+// What the emulated front end writes as it closes the window.
+constexpr char CLOSING_LINE[] = "orvex-emulated: closing the window";
+// Guards the start-up, up to the awaited output or the close, against a hang only: a
+// sanitised start beside other builds takes many times what it takes alone.
+constexpr int START_HANG_BOUND_MS = 180000;
+// Guards a process's own launch and the end of one that was killed against a hang only.
+constexpr int PROCESS_HANG_BOUND_MS = 60000;
 } // namespace
 
 class RunEmulatedTest : public QObject
@@ -41,9 +50,10 @@ private:
     // Starts the emulated editor as a person would, headless, with a runtime folder of its
     // own: its instance lock meets no other test's editor.
     void start(QProcess &editor, const QStringList &arguments, const QString &faults);
-    // Runs it until it ends by itself; its exit code, or below -1 when it did not start,
-    // did not end within the time a person waits for a closed program (it is then killed)
-    // or crashed. `output` gets what it wrote.
+    // Runs it until it ends by itself; its exit code, or below -1 when it did not start
+    // (-2), did not end within the time a person waits once its window has closed (-3),
+    // hung before its window closed (-5; killed either way) or crashed (-4). `output` gets
+    // what it wrote.
     int runToEnd(const QStringList &arguments, const QString &faults, QByteArray &output);
 
     QTemporaryDir m_runtime;
@@ -69,7 +79,7 @@ QByteArray RunEmulatedTest::runUntil(const QStringList &arguments, const QString
     if (!folder.isEmpty())
         editor.setWorkingDirectory(folder);
     start(editor, arguments, faults);
-    if (!editor.waitForStarted(10000))
+    if (!editor.waitForStarted(PROCESS_HANG_BOUND_MS))
         return editor.errorString().toUtf8();
     QByteArray output;
     // The callers judge the output, which says what came of the wait.
@@ -79,9 +89,9 @@ QByteArray RunEmulatedTest::runUntil(const QStringList &arguments, const QString
             output += editor.readAll();
             return output.contains(awaited) || editor.state() == QProcess::NotRunning;
         },
-        60000);
+        START_HANG_BOUND_MS);
     editor.kill();
-    editor.waitForFinished(10000);
+    editor.waitForFinished(PROCESS_HANG_BOUND_MS);
     return output + editor.readAll();
 }
 
@@ -171,18 +181,32 @@ int RunEmulatedTest::runToEnd(const QStringList &arguments, const QString &fault
 {
     QProcess editor;
     start(editor, arguments, faults);
-    if (!editor.waitForStarted(10000))
+    output.clear();
+    if (!editor.waitForStarted(PROCESS_HANG_BOUND_MS))
         return -2;
-    // A process that outlived its window would never end; one reply wait and the program's
-    // own start and teardown take seconds, and a person gives a closed program about 20.
-    const bool ended = editor.waitForFinished(PROGRAM_END_BOUND_MS);
-    output = editor.readAll();
-    if (!ended) {
-        qWarning().noquote() << "still running:" << output;
+    const auto killed = [&](int result, const char *what) {
+        output += editor.readAll();
+        qWarning().noquote() << what << output;
         editor.kill();
-        editor.waitForFinished(10000);
-        return -3;
+        editor.waitForFinished(PROCESS_HANG_BOUND_MS);
+        return result;
+    };
+    // Up to the close the program starts and connects, which says nothing of its end: that
+    // part is guarded against a hang only. A program that ends before its window closes
+    // is judged by its exit code and output.
+    QDeadlineTimer startUp(START_HANG_BOUND_MS);
+    while (!output.contains(CLOSING_LINE) && editor.state() != QProcess::NotRunning) {
+        if (startUp.hasExpired())
+            return killed(-5, "its window never closed:");
+        editor.waitForReadyRead(50);
+        output += editor.readAll();
     }
+    // A process that outlived its window would never end; the time a person gives a closed
+    // program runs from the close.
+    const bool ended = editor.state() == QProcess::NotRunning || editor.waitForFinished(PROGRAM_END_BOUND_MS);
+    output += editor.readAll();
+    if (!ended)
+        return killed(-3, "still running after its window closed:");
     if (editor.exitStatus() != QProcess::NormalExit)
         qWarning().noquote() << "crashed:" << output;
     return editor.exitStatus() == QProcess::NormalExit ? editor.exitCode() : -4;

@@ -4,6 +4,36 @@
 #include <QProcess>
 #include <QtTest>
 
+namespace {
+// Guards a sanitised start of the emulator, up to the path it prints or the usage it
+// refuses with, against a hang only: beside other builds it takes many times what it
+// takes alone.
+constexpr int START_HANG_BOUND_MS = 120000;
+// Guards a reply, and the end after the stop, against a hang only; timed from the request
+// or the stop.
+constexpr int REPLY_HANG_BOUND_MS = 30000;
+constexpr int END_HANG_BOUND_MS = 30000;
+// How long an unanswered request is watched for a reply that should not come.
+constexpr int SILENCE_MS = 500;
+constexpr int CONNECT_REPLY_BYTES = 23;
+
+// The bytes that come back on `port` until `wanted` have or `boundMs` has passed.
+QByteArray readReply(CWinSerialPort &port, int wanted, int boundMs)
+{
+    QByteArray reply;
+    QElapsedTimer clock;
+    clock.start();
+    unsigned char byte;
+    while (reply.size() < wanted && clock.elapsed() < boundMs) {
+        if (port.readByte(&byte))
+            reply.append(char(byte));
+        else
+            QThread::msleep(1);
+    }
+    return reply;
+}
+} // namespace
+
 // The command-line front end: starts the emulator on a pseudo-terminal, prints the path
 // and serves until it is stopped.
 class tst_devsim : public QObject
@@ -36,8 +66,8 @@ void tst_devsim::servesAPseudoTerminalUntilStopped()
     QFETCH(QStringList, arguments);
     QProcess devsim;
     devsim.start(program(), arguments);
-    QVERIFY2(devsim.waitForStarted(), qPrintable(devsim.errorString()));
-    QVERIFY(devsim.waitForReadyRead(5000));
+    QVERIFY2(devsim.waitForStarted(START_HANG_BOUND_MS), qPrintable(devsim.errorString()));
+    QVERIFY(devsim.waitForReadyRead(START_HANG_BOUND_MS));
     const QString path = QString::fromLocal8Bit(devsim.readLine()).trimmed();
     QVERIFY(path.startsWith("/dev/"));
 
@@ -48,23 +78,14 @@ void tst_devsim::servesAPseudoTerminalUntilStopped()
     for (char b : QByteArray::fromHex("112233A3010200034455"
                                       "66"))
         QVERIFY(port.writeByte(static_cast<unsigned char>(b)));
-    QByteArray reply;
-    QElapsedTimer clock;
-    clock.start();
-    unsigned char byte;
-    while (reply.size() < 23 && clock.elapsed() < 3000) {
-        if (port.readByte(&byte))
-            reply.append(char(byte));
-        else
-            QThread::msleep(1);
-    }
+    const QByteArray reply = readReply(port, CONNECT_REPLY_BYTES, REPLY_HANG_BOUND_MS);
     // The connect reply on the serial line: 12 bytes, version 10 in byte 10.
     QCOMPARE(reply.toHex(), QByteArray("445566a301020c000000000000000000000a0019112233"));
     port.close();
     qunsetenv(SerialPortTable::ENVIRONMENT_VARIABLE);
 
     devsim.terminate();
-    QVERIFY(devsim.waitForFinished(5000));
+    QVERIFY(devsim.waitForFinished(END_HANG_BOUND_MS));
     QCOMPARE(devsim.exitStatus(), QProcess::NormalExit);
     QCOMPARE(devsim.exitCode(), 0);
 }
@@ -74,8 +95,8 @@ void tst_devsim::faultsFromTheCommandLine()
     // The first connect goes unanswered, the one after it is answered.
     QProcess devsim;
     devsim.start(program(), {"--fault", "no-reply@2*1"});
-    QVERIFY2(devsim.waitForStarted(), qPrintable(devsim.errorString()));
-    QVERIFY(devsim.waitForReadyRead(5000));
+    QVERIFY2(devsim.waitForStarted(START_HANG_BOUND_MS), qPrintable(devsim.errorString()));
+    QVERIFY(devsim.waitForReadyRead(START_HANG_BOUND_MS));
     const QString path = QString::fromLocal8Bit(devsim.readLine()).trimmed();
     qputenv(SerialPortTable::ENVIRONMENT_VARIABLE, path.toLocal8Bit());
     CWinSerialPort port;
@@ -87,24 +108,20 @@ void tst_devsim::faultsFromTheCommandLine()
     for (int attempt = 0; attempt < 2; ++attempt) {
         for (char b : connect)
             QVERIFY(port.writeByte(static_cast<unsigned char>(b)));
-        // Each request waits its full time: the fault shows as nothing coming back.
-        int count = 0;
-        QElapsedTimer clock;
-        clock.start();
-        unsigned char byte;
-        while (clock.elapsed() < 500) {
-            if (port.readByte(&byte))
-                ++count;
-            else
-                QThread::msleep(1);
-        }
-        replyBytes.append(count);
+        // The fault shows as nothing coming back while a request waits; the answered one
+        // is read whole, however slowly a busy machine serves it.
+        const bool answered = attempt == 1;
+        replyBytes.append(int(readReply(port, answered ? CONNECT_REPLY_BYTES : 1,
+                                        answered ? REPLY_HANG_BOUND_MS : SILENCE_MS)
+                                  .size()));
     }
-    QCOMPARE(replyBytes, (QList<int>{0, 23}));
+    // Nothing more comes: the first request stayed unanswered.
+    replyBytes.append(int(readReply(port, 1, SILENCE_MS).size()));
+    QCOMPARE(replyBytes, (QList<int>{0, CONNECT_REPLY_BYTES, 0}));
     port.close();
     qunsetenv(SerialPortTable::ENVIRONMENT_VARIABLE);
     devsim.terminate();
-    QVERIFY(devsim.waitForFinished(5000));
+    QVERIFY(devsim.waitForFinished(END_HANG_BOUND_MS));
     QCOMPARE(devsim.exitCode(), 0);
 }
 
@@ -122,7 +139,7 @@ void tst_devsim::refusesUnknownOptions()
     QFETCH(QStringList, arguments);
     QProcess devsim;
     devsim.start(program(), arguments);
-    QVERIFY(devsim.waitForFinished(5000));
+    QVERIFY(devsim.waitForFinished(START_HANG_BOUND_MS));
     QCOMPARE(devsim.exitCode(), 2);
     // Nothing was served: no path came out.
     QVERIFY(devsim.readAllStandardOutput().isEmpty());
