@@ -17,7 +17,6 @@
 #include "support/PageControls.h"
 
 #include <QAbstractSpinBox>
-#include <QApplication>
 #include <QPushButton>
 #include <QtTest>
 
@@ -68,10 +67,7 @@ private:
 void tst_LinkedPair::init()
 {
     m_editor = std::make_unique<EditorFixture>(EditorFixture::Transport::Usb);
-    CMainWindow *window = m_editor->window();
-    window->show();
-    QApplication::setActiveWindow(window);
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    QVERIFY(m_editor->showActive());
 }
 
 void tst_LinkedPair::cleanup()

@@ -106,10 +106,7 @@ private:
 void tst_OpenEdit::init()
 {
     m_editor = std::make_unique<EditorFixture>(EditorFixture::Transport::Usb);
-    CMainWindow *window = m_editor->window();
-    window->show();
-    QApplication::setActiveWindow(window);
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    QVERIFY(m_editor->showActive());
 }
 
 void tst_OpenEdit::cleanup()

@@ -17,6 +17,7 @@
 #include "RecordingListener.h"
 #include "TestSupport.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QTest>
 
@@ -66,6 +67,13 @@ devsim::DeviceEmulator &EditorFixture::device()
 devsim::Transport EditorFixture::deviceTransport() const
 {
     return m_transport == Transport::Usb ? devsim::Transport::Usb : devsim::Transport::Serial;
+}
+
+bool EditorFixture::showActive()
+{
+    m_window->show();
+    QApplication::setActiveWindow(m_window);
+    return QTest::qWaitForWindowActive(m_window);
 }
 
 IDEVICE *EditorFixture::model() const

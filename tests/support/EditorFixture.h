@@ -40,6 +40,9 @@ public:
     FormToolButton *toolBar() const;
     FormProg *programPage() const;
 
+    // Shows the main window as the active one, which keys and clicks go to; false when it
+    // did not become active.
+    bool showActive();
     // Runs the connect procedure of the transport, as the connect menu does.
     void runConnect();
     // Brings the model online without the procedure: opens the line and sends the connect
