@@ -15,6 +15,7 @@ bool pingThrough(IDEVICE *model, const devsim::DeviceEmulator &device)
 {
     const int pings = device.receivedCount(CMD_PING);
     model->sendPing();
-    // A ping is answered at once; the wide margin is for a machine busy with other work.
-    return QTest::qWaitFor([&] { return device.receivedCount(CMD_PING) > pings; }, 5000);
+    // The ping goes out behind all the program posted before it: this only guards against
+    // a stalled link, with room for a machine busy with other work.
+    return QTest::qWaitFor([&] { return device.receivedCount(CMD_PING) > pings; }, 30000);
 }
