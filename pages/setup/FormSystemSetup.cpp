@@ -506,15 +506,6 @@ void FormSystemSetup::showCodes(CodeTableKind kind)
             (ui->*boxes.boxes[i].box)->setValue(codes[boxes.boxes[i].row]);
 }
 
-bool FormSystemSetup::collectCodes(CodeTableKind kind)
-{
-    CodeTable codes{};
-    if (!collectedCodes(kind, codes))
-        return false;
-    table(kind) = codes;
-    return true;
-}
-
 bool FormSystemSetup::collectedCodes(CodeTableKind kind, CodeTable &codes)
 {
     // Collected into a copy: a refused table must not become what a setup backup saves
@@ -543,16 +534,6 @@ void FormSystemSetup::showIrCodes()
 void FormSystemSetup::showRs232Codes()
 {
     showCodes(CodeTableKind::Rs232);
-}
-
-bool FormSystemSetup::collectIrCodes()
-{
-    return collectCodes(CodeTableKind::Ir);
-}
-
-bool FormSystemSetup::collectRs232Codes()
-{
-    return collectCodes(CodeTableKind::Rs232);
 }
 
 QString FormSystemSetup::irCodeRowNames(unsigned char code) const
@@ -585,7 +566,7 @@ void FormSystemSetup::writeTable(CodeTableKind kind)
     IDEVICE *device = appObject->m_device;
     // Offline the command layer drops the write: saying it was done would be false. The
     // codes not written stay in the boxes alone, as refused ones do: the page's table is
-    // still the last one read, loaded or written.
+    // still the last one read, loaded, saved or written.
     if (device->isOnline() < 1) {
         QMessageBox::warning(this, writeTitle(kind), notConnectedText(inChinese()), QMessageBox::Ok);
         return;
@@ -655,14 +636,14 @@ void FormSystemSetup::on_btn_read_rs232_clicked()
 
 // ---- table files ----
 
-bool FormSystemSetup::saveCodeFile(CodeTableKind kind)
+bool FormSystemSetup::saveCodeFile(CodeTableKind kind, const CodeTable &codes)
 {
     const bool ir = kind == CodeTableKind::Ir;
     const QString path =
         askFileName(this, FileDialogMode::Save, QString::fromLatin1(ir ? IR_FILE_FILTER : RS232_FILE_FILTER));
     if (path.isEmpty())
         return false;
-    const QString failure = CodeTableFile::save(path, table(kind));
+    const QString failure = CodeTableFile::save(path, codes);
     if (failure.isEmpty())
         return true;
     QMessageBox::warning(this, QStringLiteral("Write File"), failure, QMessageBox::Ok);
@@ -685,12 +666,12 @@ bool FormSystemSetup::loadCodeFile(CodeTableKind kind)
 
 bool FormSystemSetup::saveIrCodeFile()
 {
-    return saveCodeFile(CodeTableKind::Ir);
+    return saveCodeFile(CodeTableKind::Ir, m_irCodes);
 }
 
 bool FormSystemSetup::saveRs232CodeFile()
 {
-    return saveCodeFile(CodeTableKind::Rs232);
+    return saveCodeFile(CodeTableKind::Rs232, m_rs232Codes);
 }
 
 bool FormSystemSetup::loadIrCodeFile()
@@ -703,16 +684,26 @@ bool FormSystemSetup::loadRs232CodeFile()
     return loadCodeFile(CodeTableKind::Rs232);
 }
 
+void FormSystemSetup::saveTable(CodeTableKind kind)
+{
+    CodeTable codes{};
+    if (!collectedCodes(kind, codes))
+        return;
+    // The boxes become the page's table only once a file holds them: a setup backup saves
+    // that table, and codes from a save the user cancelled, or one that failed, were never
+    // meant to go anywhere.
+    if (saveCodeFile(kind, codes))
+        table(kind) = codes;
+}
+
 void FormSystemSetup::on_btn_filesave_clicked()
 {
-    if (collectIrCodes())
-        saveIrCodeFile();
+    saveTable(CodeTableKind::Ir);
 }
 
 void FormSystemSetup::on_btn_save_rs232_clicked()
 {
-    if (collectRs232Codes())
-        saveRs232CodeFile();
+    saveTable(CodeTableKind::Rs232);
 }
 
 void FormSystemSetup::on_btn_fileopen_clicked()

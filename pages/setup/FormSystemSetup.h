@@ -34,23 +34,19 @@ public:
 
     // The page's copies of the device's code tables. The spin boxes are the edit buffer:
     // these change only by the defaults, a read from the device, a loaded table file, the
-    // boxes that pass the checks at the start of a save or as they are written to the
-    // device, and the whole-device file, whose code reads and writes them directly and
-    // then shows them with showIrCodes and showRs232Codes. Rows without a spin box keep
-    // what the table holds. A refused table, and one whose write was refused for being
-    // offline, stays in the boxes alone: the whole-device file and the checks' row names
-    // see the last table read, loaded, saved or written.
+    // boxes once they pass the checks and a file holds them or they are handed to the
+    // device to be written, and the whole-device file, whose code reads and writes them
+    // directly and then shows them with showIrCodes and showRs232Codes. Rows without a
+    // spin box keep what the table holds. Codes the checks refuse, a write refused for
+    // being offline, and a save that was cancelled or failed leave them in the boxes
+    // alone: the whole-device file and the checks' row names see the last table read,
+    // loaded, saved or written.
     IrCodeTable m_irCodes{};
     Rs232CodeTable m_rs232Codes{};
 
     // Put every row that has a spin box, except the fixed ones, into its box.
     void showIrCodes();
     void showRs232Codes();
-    // Read every spin box back into its row (the fixed rows get the 0x50 their boxes keep)
-    // when the codes pass the checks; otherwise show the box that names the invalid or
-    // repeated codes, leave the table as it was and answer false.
-    bool collectIrCodes();
-    bool collectRs232Codes();
     // The names of the function rows holding a code, in the language the model shows.
     QString irCodeRowNames(unsigned char code) const;
     QString rs232CodeRowNames(unsigned char code) const;
@@ -99,7 +95,6 @@ private:
     // Writes and files, the same for both tables.
     CodeTable &table(CodeTableKind kind);
     void showCodes(CodeTableKind kind);
-    bool collectCodes(CodeTableKind kind);
     // The page's table with the boxes read into its rows, in `codes`; true when they pass
     // the checks, otherwise the checks' message has been shown. The page's table is left
     // as it was.
@@ -109,7 +104,9 @@ private:
     void reportWrite(CodeTableKind kind, bool confirmed);
     void showWriteOutcome(CodeTableKind kind, bool confirmed);
     void failPendingWrites();
-    bool saveCodeFile(CodeTableKind kind);
+    // Collects and checks the boxes and saves them to a file the user names.
+    void saveTable(CodeTableKind kind);
+    bool saveCodeFile(CodeTableKind kind, const CodeTable &codes);
     bool loadCodeFile(CodeTableKind kind);
     QString writeTitle(CodeTableKind kind) const;
 

@@ -129,6 +129,32 @@ private:
     {
         m_closer->answerNext(QStringLiteral("QFileDialog"), DialogCloser::chooseFile(path));
     }
+    // Opens the system setup page on the table's tab and types the code into its "Music
+    // Vol Inc" row, as a user does; the row's box.
+    QSpinBox *typeMusicVolIncCode(bool ir, const QString &typed)
+    {
+        FormSystemSetup *setup = pageFormSystemSetup;
+        CMainWindow *window = m_editor->window();
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window))
+            return nullptr;
+        // The tool bar's button brings the page up and, pressed again, takes it away.
+        if (!setup->isVisible())
+            m_editor->toolBar()->findChild<QPushButton *>(QStringLiteral("btnFile"))->click();
+        setup->findChild<QTabWidget *>(QStringLiteral("setuptabWidget"))
+            ->setCurrentIndex(ir ? FormSystemSetup::TAB_IR : FormSystemSetup::TAB_RS232);
+        auto *box = setup->findChild<QSpinBox *>(QLatin1String(ir ? "spinbox_IR2" : "spinbox_music_a_2"));
+        if (!box || !box->isVisible())
+            return nullptr;
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+        box->setFocus(Qt::MouseFocusReason);
+        if (!box->hasFocus())
+            return nullptr;
+        box->selectAll();
+        QTest::keyClicks(box, typed);
+        return box;
+    }
     QStringList messages() const
     {
         QStringList texts;
@@ -170,6 +196,8 @@ private slots:
     void setupDownloadNamesTheTableNotTaken();
     void refusedChangeLeavesTheBackupTheDevicesTable_data();
     void refusedChangeLeavesTheBackupTheDevicesTable();
+    void abandonedTableSaveLeavesTheBackupTheDevicesTable_data();
+    void abandonedTableSaveLeavesTheBackupTheDevicesTable();
     void exportWritesTheDevicesCurrentProgram_data();
     void exportWritesTheDevicesCurrentProgram();
     void oneProcedureAtATime();
@@ -613,20 +641,8 @@ void ProgramFilesTest::refusedChangeLeavesTheBackupTheDevicesTable()
         return;
     devsim::DeviceEmulator &device = m_editor->device();
     FormSystemSetup *setup = pageFormSystemSetup;
-    CMainWindow *window = m_editor->window();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    m_editor->toolBar()->findChild<QPushButton *>(QStringLiteral("btnFile"))->click();
-    setup->findChild<QTabWidget *>(QStringLiteral("setuptabWidget"))
-        ->setCurrentIndex(ir ? FormSystemSetup::TAB_IR : FormSystemSetup::TAB_RS232);
-    auto *box = setup->findChild<QSpinBox *>(QLatin1String(ir ? "spinbox_IR2" : "spinbox_music_a_2"));
-    QVERIFY(box && box->isVisible());
-    window->activateWindow();
-    QApplication::setActiveWindow(window);
-    box->setFocus(Qt::MouseFocusReason);
-    QVERIFY(box->hasFocus());
-    box->selectAll();
-    QTest::keyClicks(box, typed);
+    QSpinBox *box = typeMusicVolIncCode(ir, typed);
+    QVERIFY(box);
     QPushButton *change = setup->findChild<QPushButton *>(QLatin1String(ir ? "btn_down" : "btn_down_rs232"));
     device.clearLog();
     QTest::mouseClick(change, Qt::LeftButton, {}, change->rect().center());
@@ -644,6 +660,59 @@ void ProgramFilesTest::refusedChangeLeavesTheBackupTheDevicesTable()
     QCOMPARE(file.mid(64, 64), rs232Table.left(64));
     QCOMPARE(countOf(device, {CODE_WRITE_IR_TABLE, CODE_WRITE_RS232_TABLE}), 0);
     QCOMPARE(box->text(), typed);
+}
+
+void ProgramFilesTest::abandonedTableSaveLeavesTheBackupTheDevicesTable_data()
+{
+    QTest::addColumn<bool>("irSaveFails"); // otherwise the RS232 table's save fails
+    QTest::newRow("IR save fails, RS232 save cancelled") << true;
+    QTest::newRow("IR save cancelled, RS232 save fails") << false;
+}
+
+// A code typed into each table and a save of each table that writes no file, one cancelled
+// in its dialog and one that cannot be written: the page's tables stay the device's, and so
+// does what a setup backup then holds. The boxes of IR rows 14 and 20, which hold 0x50,
+// differ from the device's rows too.
+void ProgramFilesTest::abandonedTableSaveLeavesTheBackupTheDevicesTable()
+{
+    QFETCH(bool, irSaveFails);
+    const QByteArray irTable = distinctTable(4);
+    const QByteArray rs232Table = distinctTable(5);
+    connectToFilledDevice(irTable, rs232Table);
+    if (QTest::currentTestFailed())
+        return;
+    FormSystemSetup *setup = pageFormSystemSetup;
+    // 5D is in neither table, so the checks pass it.
+    const QString typed = QStringLiteral("5D");
+    for (const bool ir : {true, false}) {
+        QSpinBox *box = typeMusicVolIncCode(ir, typed);
+        QVERIFY(box);
+        QPushButton *save = setup->findChild<QPushButton *>(QLatin1String(ir ? "btn_filesave" : "btn_save_rs232"));
+        const QString path = m_dir.filePath(QLatin1String(ir ? "codes.rcq" : "codes.rxq"));
+        if (ir == irSaveFails) {
+            chooseFile(path);
+            const FileSizeLimit diskFull(10);
+            QTest::mouseClick(save, Qt::LeftButton, {}, save->rect().center());
+        } else {
+            // A dialog without an answer is cancelled.
+            QTest::mouseClick(save, Qt::LeftButton, {}, save->rect().center());
+        }
+        QCOMPARE(box->text(), typed);
+    }
+    QCOMPARE(m_closer->seenOf(QStringLiteral("QFileDialog")).size(), 2);
+    const QString failed = m_dir.filePath(QLatin1String(irSaveFails ? "codes.rcq" : "codes.rxq"));
+    QCOMPARE(messages(), QStringList{QStringLiteral("Cannot write file %1: File too large.").arg(failed)});
+    QCOMPARE(m_dir.entryList(QDir::Files), QStringList());
+    QCOMPARE(bytesOf(setup->m_irCodes), irTable);
+    QCOMPARE(bytesOf(setup->m_rs232Codes), rs232Table);
+
+    chooseFile(m_dir.filePath(QStringLiteral("backup")));
+    button("btn_allsavefile")->click();
+    QCOMPARE(messages().size(), 1);
+    const QByteArray file = wholeFile(m_dir.filePath(QStringLiteral("backup.adf")));
+    QCOMPARE(file.size(), 40448);
+    QCOMPARE(file.left(64), irTable.left(64));
+    QCOMPARE(file.mid(64, 64), rs232Table.left(64));
 }
 
 void ProgramFilesTest::setupDownloadNamesTheTableNotTaken_data()

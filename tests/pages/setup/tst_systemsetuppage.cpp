@@ -658,12 +658,15 @@ void SystemSetupPageTest::nameTypedWithoutItsExtensionAsksBeforeReplacing()
 
 void SystemSetupPageTest::cancelledDialogsDoNothing()
 {
-    // Saving collects the boxes before it asks for a name; loading changes nothing unless
-    // a file was read.
-    button("btn_filesave")->click();
-    button("btn_save_rs232")->click();
+    // The boxes go into the page's table only with a saved file; loading changes nothing
+    // unless a file was read. Rows 14 and 20 of the new page's IR table differ from their
+    // boxes' 0x50, and an edit is waiting in each table's boxes.
+    box("spinbox_IR5")->setValue(0x44);
+    box("spinbox_mic_a_2")->setValue(0x44);
     const IrCodeTable irBefore = page()->m_irCodes;
     const Rs232CodeTable rs232Before = page()->m_rs232Codes;
+    button("btn_filesave")->click();
+    button("btn_save_rs232")->click();
     button("btn_fileopen")->click();
     button("btn_open_rs232")->click();
     QCOMPARE(m_closer->seenOf(QStringLiteral("QFileDialog")).size(), 4);
