@@ -5,7 +5,6 @@
 #include "app/PagePointers.h"
 #include "device/DeviceTypes.h"
 #include "device/IDEVICE.h"
-#include "device/PageEvents.h"
 #include "device/ProgramImage.h"
 #include "pages/output/FormCenterParams.h"
 #include "pages/output/FormSubParams.h"
@@ -15,6 +14,7 @@
 #include "support/DialogCloser.h"
 #include "support/EditorFixture.h"
 #include "support/PageControls.h"
+#include "support/ReceivedCommands.h"
 
 #include <QAbstractSpinBox>
 #include <QPushButton>
@@ -31,6 +31,20 @@ constexpr int MIC_A_VOLUME = 40;
 constexpr int MIC_B_VOLUME = 66;
 constexpr int MIC_A_BAND1_GAIN = 520;
 constexpr int MIC_B_BAND1_GAIN = 640;
+// The subwoofer's and the centre's output volume and band 1 gain word, sing bank; the
+// dance bank's lie 13 and 60 (centre 90) bytes on.
+constexpr int SUB_OUTPUT = 340;
+constexpr int CENTRE_OUTPUT = 381;
+constexpr int SUB_BAND1_GAIN = 1450;
+constexpr int CENTRE_BAND1_GAIN = 1570;
+constexpr int DANCE_BLOCK_STEP = 13;
+constexpr int SUB_DANCE_BANDS_STEP = 60;
+constexpr int CENTRE_DANCE_BANDS_STEP = 90;
+// -6 dB as the device holds a volume.
+constexpr char MINUS_6_DB = 49;
+// Guards what goes through the link (a disconnect, a link and its read-back) against a
+// hang only, with room for a machine busy with other work.
+constexpr int LINK_HANG_BOUND_MS = 30000;
 
 } // namespace
 
@@ -44,6 +58,8 @@ private slots:
 
     void linkedMicrophonesShowWhatWasTypedOnEither();
     void surroundPairKeepsItsVolumeAfterLinkAndUnlink();
+    void surroundModeShowsWhatTheDeviceHolds_data();
+    void surroundModeShowsWhatTheDeviceHolds();
 
 private:
     devsim::DeviceEmulator &device() { return m_editor->device(); }
@@ -96,7 +112,7 @@ void tst_LinkedPair::enter(QAbstractSpinBox *box, const QString &text)
 void tst_LinkedPair::powerCycle()
 {
     QTest::mouseClick(host()->widget_online, Qt::LeftButton, {}, host()->widget_online->rect().center());
-    QTRY_COMPARE(m_editor->model()->isOnline(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(m_editor->model()->isOnline(), 0, LINK_HANG_BOUND_MS);
     m_editor->runConnect();
     QCOMPARE(m_editor->model()->isOnline(), 1);
 }
@@ -126,7 +142,7 @@ void tst_LinkedPair::linkedMicrophonesShowWhatWasTypedOnEither()
     device().clearLog();
     click(link);
     // The link goes out on the tick and the program is read back.
-    QTRY_COMPARE_WITH_TIMEOUT(device().receivedCount(CODE_READ_PAGE), PROGRAM_PAGES, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(device().receivedCount(CODE_READ_PAGE), PROGRAM_PAGES, LINK_HANG_BOUND_MS);
     QTRY_COMPARE(int(programImage[ImageOffset::MIC_LINK]), 1);
 
     click(micB);
@@ -182,11 +198,11 @@ void tst_LinkedPair::surroundPairKeepsItsVolumeAfterLinkAndUnlink()
     QVERIFY(!link->isChecked());
     device().clearLog();
     click(link);
-    QTRY_COMPARE_WITH_TIMEOUT(device().receivedCount(CODE_READ_PAGE), PROGRAM_PAGES, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(device().receivedCount(CODE_READ_PAGE), PROGRAM_PAGES, LINK_HANG_BOUND_MS);
     QTRY_COMPARE(int(programImage[ImageOffset::SURROUND_LINK]), 1);
     click(link);
     QVERIFY(!link->isChecked());
-    QTRY_COMPARE(int(device().currentProgram().at(ImageOffset::SURROUND_LINK)), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(int(device().currentProgram().at(ImageOffset::SURROUND_LINK)), 0, LINK_HANG_BOUND_MS);
 
     powerCycle();
     QCOMPARE(right->text(), QStringLiteral("S R"));
@@ -195,6 +211,83 @@ void tst_LinkedPair::surroundPairKeepsItsVolumeAfterLinkAndUnlink()
         QAbstractSpinBox *volume = output == left ? leftVolume : rightVolume;
         QVERIFY2(volume->text().startsWith(QLatin1String("-12")), qPrintable(output->text() + volume->text()));
     }
+    QCOMPARE(closer.seenOf(QStringLiteral("QMessageBox")).size(), 0);
+}
+
+void tst_LinkedPair::surroundModeShowsWhatTheDeviceHolds_data()
+{
+    QTest::addColumn<bool>("dance");
+    QTest::newRow("Sing") << false;
+    QTest::newRow("Disco") << true;
+}
+
+// As measured: the auxiliary outputs as a stereo surround pair, S L's volume -6, "LINK L/R"
+// on; then centre and subwoofer, the subwoofer's volume -20; then the surround pair again,
+// the link still on. S R showed S L's -6, which the editor copies in its own image and
+// does not send, while the device held -20, and still after a power cycle. The device
+// now makes the same copy, of the volumes and the equaliser of the bank that plays.
+void tst_LinkedPair::surroundModeShowsWhatTheDeviceHolds()
+{
+    QFETCH(bool, dance);
+    DialogCloser closer;
+    device().reset();
+    m_editor->runConnect();
+    QCOMPARE(m_editor->model()->isOnline(), 1);
+    QWidget *bar = host()->formchtool;
+    QVERIFY(chooseSurroundPair(pageFormChTool));
+    auto *left = child<QPushButton>(bar, QStringLiteral("btncenter"));
+    auto *right = child<QPushButton>(bar, QStringLiteral("btnsub"));
+    QTRY_COMPARE(right->text(), QStringLiteral("S R"));
+    auto *leftVolume = child<QAbstractSpinBox>(host()->formcenterparams, QStringLiteral("spinBox_output"));
+    auto *rightVolume = child<QAbstractSpinBox>(host()->formsubparams, QStringLiteral("spinBox_outputgain"));
+    auto *gain = child<QAbstractSpinBox>(host()->widget_3, QStringLiteral("spbxOutEQGain"));
+    auto *link = child<QPushButton>(host()->widget_3, QStringLiteral("ButtonMicLink"));
+    click(left);
+    if (dance)
+        click(child<QPushButton>(host()->formchtool_2, QStringLiteral("pushButtondance")));
+    QTRY_COMPARE(int(device().currentProgram().at(ImageOffset::DANCE_MODE)), dance ? 1 : 0);
+    const QString leftGain = gain->text();
+    QVERIFY(leftGain != QStringLiteral("6.0"));
+
+    enter(leftVolume, QStringLiteral("-6"));
+    QVERIFY(!link->isChecked());
+    device().clearLog();
+    click(link);
+    QTRY_COMPARE_WITH_TIMEOUT(device().receivedCount(CODE_READ_PAGE), PROGRAM_PAGES, LINK_HANG_BOUND_MS);
+    QTRY_COMPARE(int(programImage[ImageOffset::SURROUND_LINK]), 1);
+
+    QVERIFY(chooseCentreAndSubwoofer(pageFormChTool));
+    QTRY_COMPARE(right->text(), QStringLiteral("SUB"));
+    click(right);
+    enter(rightVolume, QStringLiteral("-20"));
+    enter(gain, QStringLiteral("6"));
+    // Band gains go out on every third tick.
+    QTest::qWait(600);
+    const int subOutput = SUB_OUTPUT + (dance ? DANCE_BLOCK_STEP : 0);
+    const int subGain = SUB_BAND1_GAIN + (dance ? SUB_DANCE_BANDS_STEP : 0);
+    QTRY_COMPARE(int(device().currentProgram().at(subOutput)), 21);
+    QCOMPARE(device().currentProgram().mid(subGain, 2), QByteArray::fromHex("2c01"));
+
+    QVERIFY(chooseSurroundPair(pageFormChTool));
+    QTRY_COMPARE(right->text(), QStringLiteral("S R"));
+    QVERIFY(pingThrough(m_editor->model(), device()));
+    const auto showsWhatTheDeviceHolds = [&] {
+        click(right);
+        QVERIFY2(rightVolume->text().startsWith(QLatin1String("-6")), qPrintable(rightVolume->text()));
+        QCOMPARE(gain->text(), leftGain);
+        const QByteArray held = device().currentProgram();
+        QCOMPARE(int(held.at(ImageOffset::DANCE_MODE)), dance ? 1 : 0);
+        QCOMPARE(held.at(subOutput), MINUS_6_DB);
+        QCOMPARE(held.at(CENTRE_OUTPUT + (dance ? DANCE_BLOCK_STEP : 0)), MINUS_6_DB);
+        QCOMPARE(held.mid(subGain, 2),
+                 held.mid(CENTRE_BAND1_GAIN + (dance ? CENTRE_DANCE_BANDS_STEP : 0), 2));
+    };
+    showsWhatTheDeviceHolds();
+    if (QTest::currentTestFailed())
+        return;
+    powerCycle();
+    QCOMPARE(int(programImage[ImageOffset::SURROUND_LINK]), 1);
+    showsWhatTheDeviceHolds();
     QCOMPARE(closer.seenOf(QStringLiteral("QMessageBox")).size(), 0);
 }
 

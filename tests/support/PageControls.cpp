@@ -20,6 +20,17 @@ const QStringList kPageClasses = {
     QStringLiteral("AuxDialog"),         QStringLiteral("FormChTool"),
 };
 
+bool chooseAuxMode(FormChTool *channelBar, const QString &modeText)
+{
+    for (QAction *action : channelBar->findChildren<QAction *>()) {
+        if (action->text() == modeText) {
+            action->trigger();
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 QWidget *pageOf(const QWidget *control)
@@ -48,11 +59,10 @@ void showChannel(IDEVICE *model, int channel)
 
 bool chooseSurroundPair(FormChTool *channelBar)
 {
-    for (QAction *action : channelBar->findChildren<QAction *>()) {
-        if (action->text() == QStringLiteral("StereoSurround")) {
-            action->trigger();
-            return true;
-        }
-    }
-    return false;
+    return chooseAuxMode(channelBar, QStringLiteral("StereoSurround"));
+}
+
+bool chooseCentreAndSubwoofer(FormChTool *channelBar)
+{
+    return chooseAuxMode(channelBar, QStringLiteral("Center+Subwoofer"));
 }

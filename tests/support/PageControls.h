@@ -22,6 +22,7 @@ QString pageKey(const QWidget *control);
 // with the channel's volumes.
 void showChannel(IDEVICE *model, int channel);
 
-// The channel bar's mode menu sets the auxiliary outputs as a surround pair; false when
-// the bar offers no such mode.
+// The channel bar's mode menu sets the auxiliary outputs as a surround pair, or as centre
+// and subwoofer; false when the bar offers no such mode.
 bool chooseSurroundPair(FormChTool *channelBar);
+bool chooseCentreAndSubwoofer(FormChTool *channelBar);

@@ -2,7 +2,8 @@
 // for a linked pair, naming either channel, is held for both channels in the bank that
 // plays, and the program read back shows it on both; what a channel keeps apart stays its
 // own. Switching a link on leaves the pair holding its first channel's values; switching
-// it off changes none.
+// it off changes none. The auxiliary mode that makes the subwoofer and centre a surround
+// pair under a set link gives the subwoofer the centre's values, as the editor shows them.
 #include "DeviceEmulator.h"
 #include "support/PageWindowFixture.h"
 
@@ -21,6 +22,7 @@ constexpr int REPLY_DATA = 7; // 44 55 66 A3 01, code, length
 
 // Link bytes, the bank byte and the auxiliary mode byte of a program.
 constexpr int LINK_BYTES[] = {20, 186, 269, 435};
+constexpr int SURROUND_LINK_BYTE = 435;
 constexpr int DANCE_BYTE = 2104;
 constexpr int AUX_MODE_BYTE = 2121;
 
@@ -88,15 +90,36 @@ struct Shared
     int count; // 0: bit 0 only
 };
 
-QList<Shared> sharedOf(const QString &spec)
+QList<Shared> sharedOf(const QString &ranges)
 {
     QList<Shared> shared;
-    for (const QString &item : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    for (const QString &item : ranges.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const QStringList fields = item.split(QLatin1Char(':'));
         shared.append({fields.at(0).toInt(), fields.at(1).toInt(),
                        fields.at(2) == QLatin1String("bit") ? 0 : fields.at(2).toInt()});
     }
     return shared;
+}
+
+// The program once each second channel's bytes have taken the first one's.
+QByteArray withCopies(QByteArray program, const QList<Shared> &shared)
+{
+    const QByteArray source = program;
+    for (const Shared &bytes : shared) {
+        if (bytes.count == 0)
+            program[bytes.second] = char((source.at(bytes.second) & ~1) | (source.at(bytes.first) & 1));
+        else
+            program.replace(bytes.second, bytes.count, source.mid(bytes.first, bytes.count));
+    }
+    return program;
+}
+
+// The pattern tells the channels apart, so a copy shows.
+bool twinsDiffer(const QByteArray &program, const QList<Shared> &shared)
+{
+    return std::all_of(shared.begin(), shared.end(), [&program](const Shared &bytes) {
+        return bytes.count == 0 || program.mid(bytes.first, bytes.count) != program.mid(bytes.second, bytes.count);
+    });
 }
 
 } // namespace
@@ -110,6 +133,8 @@ private slots:
     void valueSentOnceIsHeldForBothChannels();
     void linkLeavesThePairHoldingTheFirstChannelsValues_data();
     void linkLeavesThePairHoldingTheFirstChannelsValues();
+    void surroundModeGivesTheSubwooferTheCentresValues_data();
+    void surroundModeGivesTheSubwooferTheCentresValues();
 };
 
 void tst_EmulatorLinks::valueSentOnceIsHeldForBothChannels_data()
@@ -167,6 +192,7 @@ void tst_EmulatorLinks::valueSentOnceIsHeldForBothChannels_data()
     QTest::newRow("centre all-bypass") << surroundPair << aux << "21 000501" << 1999 << 1997 << "01";
     QTest::newRow("centre delay word and switch") << surroundPair << aux << "53 042c81" << 385 << 344 << "2c81";
     QTest::newRow("subwoofer music level") << surroundPair << aux << "52 0128" << 341 << 382 << "28";
+    QTest::newRow("subwoofer phase") << surroundPair << aux << "52 0701" << 352 << 393 << "01";
 
     // What each channel keeps apart while linked.
     QTest::newRow("main L phase") << sing << main << "51 0701" << 268 << -1 << "01";
@@ -174,6 +200,12 @@ void tst_EmulatorLinks::valueSentOnceIsHeldForBothChannels_data()
     QTest::newRow("subwoofer high-pass") << surroundPair << aux << "52 05 300002" << 346 << -1 << "300002";
     QTest::newRow("centre limiter threshold") << surroundPair << aux << "31 052a" << 2055 << -1 << "2a";
     QTest::newRow("centre band word, centre and subwoofer") << sing << aux << "20 0501" + band << 1574 << -1 << band;
+    // In the two layouts a program alone can set, the pair plays its levels as one but
+    // keeps each equaliser.
+    QTest::newRow("centre band word, auxiliary mode 2")
+        << QStringList{QStringLiteral("d1 1f02")} << aux << "20 0501" + band << 1574 << -1 << band;
+    QTest::newRow("centre all-bypass, auxiliary mode 3")
+        << QStringList{QStringLiteral("d1 1f03")} << aux << "21 000501" << 1999 << -1 << "01";
 }
 
 void tst_EmulatorLinks::valueSentOnceIsHeldForBothChannels()
@@ -252,17 +284,10 @@ void tst_EmulatorLinks::linkLeavesThePairHoldingTheFirstChannelsValues()
     QVERIFY(send(device, link));
     const QByteArray linked = readBack(device);
 
-    QByteArray expected = before;
+    const QList<Shared> copied = sharedOf(shared);
+    QVERIFY(twinsDiffer(before, copied));
+    QByteArray expected = withCopies(before, copied);
     expected[linkByte] = 1;
-    for (const Shared &bytes : sharedOf(shared)) {
-        if (bytes.count == 0) {
-            expected[bytes.second] = char((before.at(bytes.second) & ~1) | (before.at(bytes.first) & 1));
-            continue;
-        }
-        // The pattern tells the channels apart, so a copy shows.
-        QVERIFY(before.mid(bytes.first, bytes.count) != before.mid(bytes.second, bytes.count));
-        expected.replace(bytes.second, bytes.count, before.mid(bytes.first, bytes.count));
-    }
     QCOMPARE(differences(before, linked), differences(before, expected));
 
     // Unlinked, the pair keeps what it holds.
@@ -270,6 +295,69 @@ void tst_EmulatorLinks::linkLeavesThePairHoldingTheFirstChannelsValues()
     QByteArray unlinked = linked;
     unlinked[linkByte] = 0;
     QCOMPARE(differences(linked, readBack(device)), differences(linked, unlinked));
+
+    // So does a pair whose twins differ under a set link byte, as a downloaded program
+    // leaves it.
+    DeviceEmulator downloaded;
+    downloaded.setProgramImage(0, patternedProgram());
+    for (const QString &step : setup)
+        QVERIFY(send(downloaded, step));
+    QByteArray held = readBack(downloaded);
+    held[linkByte] = 1;
+    downloaded.setProgramImage(0, held);
+    QVERIFY(twinsDiffer(held, copied));
+    QVERIFY(send(downloaded, unlink));
+    unlinked = held;
+    unlinked[linkByte] = 0;
+    QCOMPARE(differences(held, readBack(downloaded)), differences(held, unlinked));
+}
+
+void tst_EmulatorLinks::surroundModeGivesTheSubwooferTheCentresValues_data()
+{
+    QTest::addColumn<QStringList>("setup"); // the bank, sent first
+    QTest::addColumn<int>("link");          // the surround link byte, set in the centre and
+                                            // subwoofer mode
+    QTest::addColumn<int>("mode");
+    // The subwoofer's bytes that take the centre's: output, music, direct and effect level,
+    // reverb level, the bands and the all-bypass bit, of the bank that plays.
+    QTest::addColumn<QString>("shared");
+
+    const QStringList sing;
+    const QStringList dance{QStringLiteral("d1 0e01")};
+    const QString singEqualiser = QStringLiteral("1568:1448:18 1999:1997:bit");
+    const QString singShared = QStringLiteral("381:340:4 407:366:1 ") + singEqualiser;
+    QTest::newRow("stereo surround, linked") << sing << 1 << 1 << singShared;
+    QTest::newRow("stereo surround, linked, dance")
+        << dance << 1 << 1 << "394:353:4 408:367:1 1658:1508:18 2000:1998:bit";
+    // The editor's volume pages copy under a link byte of 1 only, its output page under any.
+    QTest::newRow("stereo surround, link byte 2") << sing << 2 << 1 << singEqualiser;
+    QTest::newRow("stereo surround, not linked") << sing << 0 << 1 << "";
+    QTest::newRow("centre and subwoofer again") << sing << 1 << 0 << "";
+    QTest::newRow("auxiliary mode 2") << sing << 1 << 2 << "";
+    QTest::newRow("auxiliary mode 3") << sing << 1 << 3 << "";
+}
+
+void tst_EmulatorLinks::surroundModeGivesTheSubwooferTheCentresValues()
+{
+    QFETCH(QStringList, setup);
+    QFETCH(int, link);
+    QFETCH(int, mode);
+    QFETCH(QString, shared);
+
+    DeviceEmulator device;
+    device.setProgramImage(0, patternedProgram());
+    for (const QString &step : setup)
+        QVERIFY(send(device, step));
+    QByteArray before = readBack(device);
+    before[SURROUND_LINK_BYTE] = char(link);
+    device.setProgramImage(0, before);
+    const QList<Shared> copied = sharedOf(shared);
+    QVERIFY(twinsDiffer(before, copied));
+
+    QVERIFY(send(device, QStringLiteral("d1 1f%1").arg(mode, 2, 16, QLatin1Char('0'))));
+    QByteArray expected = withCopies(before, copied);
+    expected[AUX_MODE_BYTE] = char(mode);
+    QCOMPARE(differences(before, readBack(device)), differences(before, expected));
 }
 
 QTEST_MAIN(tst_EmulatorLinks)

@@ -483,8 +483,11 @@ QByteArray DeviceEmulator::answer(std::uint8_t code, const QByteArray &payload, 
     case C_READ_STATUS:
         return bytesOf(m_status.data(), 2);
     case C_SYSTEM_PARAM:
-        if (!runBankCopy(payload))
+        if (!runBankCopy(payload)) {
             storeSystemParam(u8(payload, 0), u8(payload, 1));
+            if (u8(payload, 0) == AUX_MODE_PARAM)
+                auxModeChosen(u8(payload, 1));
+        }
         return {};
     case C_WRITE_SETUP:
         for (int i = 0; i < std::min<int>(SETUP_SIZE, payload.size()); ++i)

@@ -204,6 +204,9 @@ private:
     // A link byte switched on: each pair under it takes its first channel's values on
     // its second.
     void copyLinkedPairs(int linkByte);
+    // The auxiliary mode was chosen: made a stereo surround pair under a set link, the
+    // subwoofer takes the centre's values in the bank that plays.
+    void auxModeChosen(std::uint8_t mode);
     std::optional<Rule> takeRule(std::uint8_t code, const QByteArray &payload);
     void resetLocked();
 

@@ -120,9 +120,11 @@ struct AuxParam
     int centreSing;
     int centreDance;
 };
+constexpr std::uint8_t AUX_PHASE_ID = 7;
 constexpr AuxParam AUX_PARAMS[] = {
-    {0, 340, 353, 381, 394}, {1, 341, 354, 382, 395}, {2, 342, 355, 383, 396},
-    {3, 343, 356, 384, 397}, {7, 352, 365, 393, 406}, {8, 366, 367, 407, 408},
+    {0, 340, 353, 381, 394}, {1, 341, 354, 382, 395},
+    {2, 342, 355, 383, 396}, {3, 343, 356, 384, 397},
+    {AUX_PHASE_ID, 352, 365, 393, 406}, {8, 366, 367, 407, 408},
 };
 // The delay words of the subwoofer and the centre, low byte first, the switch in bit 7 of
 // the high byte.
@@ -135,11 +137,13 @@ constexpr int MIC_LINK_BYTE = 20;
 constexpr int MUSIC_LINK_BYTE = 186;
 constexpr int MAIN_LINK_BYTE = 269;
 constexpr int SURROUND_LINK_BYTE = 435;
-constexpr int AUX_MODE_BYTE = 2121;
-constexpr int AUX_MODE_STEREO_SURROUND = 1;
 
+// System parameter k is kept in byte SYSTEM_PARAMS_OFFSET + k of the current program.
 constexpr int SYSTEM_PARAMS_OFFSET = 2090;
 constexpr int DANCE_MODE_PARAM = 14;
+constexpr int AUX_MODE_PARAM = 31;
+constexpr int AUX_MODE_BYTE = SYSTEM_PARAMS_OFFSET + AUX_MODE_PARAM;
+constexpr int AUX_MODE_STEREO_SURROUND = 1;
 constexpr int CHECK_OFFSET = 2686;
 
 } // namespace devsim::layout

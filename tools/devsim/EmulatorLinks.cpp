@@ -9,7 +9,9 @@
 // too, in the bank that plays. Switching a link on leaves the pair holding the first
 // channel's values; switching it off changes none. What each channel of a pair keeps
 // apart (the main outputs' phases and delays, the subwoofer's and centre's filters and
-// limiters) stays its own.
+// limiters) stays its own. The subwoofer and centre become a pair by the auxiliary mode
+// too: the editor then gives the subwoofer the centre's values in its own image and sends
+// nothing, so the device makes the same copy.
 
 namespace devsim {
 
@@ -59,6 +61,8 @@ constexpr ChannelPairing CHANNEL_PAIRS[] = {
     {9, 10, Pairing::Surround}, {5, 4, Pairing::AuxEqualiser},
 };
 
+constexpr int SUB_CHANNEL = 4;
+constexpr int CENTRE_CHANNEL = 5;
 constexpr int BAND_SIZE = 6;
 constexpr int FILTER_FIELDS = 6;
 constexpr std::uint8_t ALL_BYPASS_BIT = 0x01;
@@ -195,6 +199,30 @@ void DeviceEmulator::copyLinkedPairs(int linkByte)
                 static_cast<char>((byteOf(program, twin.other) & ~twin.mask) | (byteOf(program, offset) & twin.mask));
         }
     }
+}
+
+void DeviceEmulator::auxModeChosen(std::uint8_t mode)
+{
+    QByteArray &program = m_programs[0];
+    const std::uint8_t link = byteOf(program, SURROUND_LINK_BYTE);
+    if (mode != AUX_MODE_STEREO_SURROUND || link == 0)
+        return;
+    const bool dance = danceBank();
+    // The editor's output page takes the centre's equaliser of the bank that plays for the
+    // subwoofer under any set link: every band and the all-bypass bit, not the filters.
+    const ChannelRecord &centre = dance ? CHANNELS[CENTRE_CHANNEL].dance : CHANNELS[CENTRE_CHANNEL].sing;
+    const ChannelRecord &sub = dance ? CHANNELS[SUB_CHANNEL].dance : CHANNELS[SUB_CHANNEL].sing;
+    program.replace(sub.firstBand, BAND_SIZE * CHANNELS[SUB_CHANNEL].bands,
+                    program.mid(centre.firstBand, BAND_SIZE * CHANNELS[CENTRE_CHANNEL].bands));
+    program[sub.allBypass] = static_cast<char>((byteOf(program, sub.allBypass) & ~ALL_BYPASS_BIT) |
+                                               (byteOf(program, centre.allBypass) & ALL_BYPASS_BIT));
+    // Its centre and subwoofer pages take the centre's levels only under a link byte of 1,
+    // and each output keeps its phase.
+    if (link != 1)
+        return;
+    for (const AuxParam &param : AUX_PARAMS)
+        if (param.id != AUX_PHASE_ID)
+            program[dance ? param.subDance : param.subSing] = program.at(dance ? param.centreDance : param.centreSing);
 }
 
 } // namespace devsim
