@@ -76,6 +76,20 @@ private:
     void powerCycle();
     // Types the text into the box and ends it with Return, as a user does.
     void enter(QAbstractSpinBox *box, const QString &text);
+    // A factory-fresh device, read by the connect: no pair is linked.
+    void connectFactoryDevice();
+    // The auxiliary outputs as a stereo surround pair, from the channel bar's mode menu.
+    void showSurroundPair();
+    QPushButton *surroundLeft() const { return child<QPushButton>(host()->formchtool, QStringLiteral("btncenter")); }
+    QPushButton *surroundRight() const { return child<QPushButton>(host()->formchtool, QStringLiteral("btnsub")); }
+    QAbstractSpinBox *centreVolume() const
+    {
+        return child<QAbstractSpinBox>(host()->formcenterparams, QStringLiteral("spinBox_output"));
+    }
+    QAbstractSpinBox *subVolume() const
+    {
+        return child<QAbstractSpinBox>(host()->formsubparams, QStringLiteral("spinBox_outputgain"));
+    }
 
     std::unique_ptr<EditorFixture> m_editor;
 };
@@ -109,6 +123,20 @@ void tst_LinkedPair::enter(QAbstractSpinBox *box, const QString &text)
     QTest::keyClick(box, Qt::Key_Return);
 }
 
+void tst_LinkedPair::connectFactoryDevice()
+{
+    device().reset();
+    m_editor->runConnect();
+    QCOMPARE(m_editor->model()->isOnline(), 1);
+}
+
+void tst_LinkedPair::showSurroundPair()
+{
+    QVERIFY(chooseSurroundPair(pageFormChTool));
+    QTRY_COMPARE(surroundLeft()->text(), QStringLiteral("S L"));
+    QCOMPARE(surroundRight()->text(), QStringLiteral("S R"));
+}
+
 void tst_LinkedPair::powerCycle()
 {
     QTest::mouseClick(host()->widget_online, Qt::LeftButton, {}, host()->widget_online->rect().center());
@@ -123,10 +151,7 @@ void tst_LinkedPair::powerCycle()
 void tst_LinkedPair::linkedMicrophonesShowWhatWasTypedOnEither()
 {
     DialogCloser closer;
-    // A factory-fresh device, read by the connect: the microphones are not linked.
-    device().reset();
-    m_editor->runConnect();
-    QCOMPARE(m_editor->model()->isOnline(), 1);
+    connectFactoryDevice();
     QWidget *bar = host()->formchtool;
     QWidget *outputPage = host()->widget_3;
     auto *micA = child<QPushButton>(bar, QStringLiteral("btnmike"));
@@ -178,17 +203,12 @@ void tst_LinkedPair::linkedMicrophonesShowWhatWasTypedOnEither()
 void tst_LinkedPair::surroundPairKeepsItsVolumeAfterLinkAndUnlink()
 {
     DialogCloser closer;
-    device().reset();
-    m_editor->runConnect();
-    QCOMPARE(m_editor->model()->isOnline(), 1);
-    QWidget *bar = host()->formchtool;
-    QVERIFY(chooseSurroundPair(pageFormChTool));
-    auto *left = child<QPushButton>(bar, QStringLiteral("btncenter"));
-    auto *right = child<QPushButton>(bar, QStringLiteral("btnsub"));
-    QTRY_COMPARE(left->text(), QStringLiteral("S L"));
-    QCOMPARE(right->text(), QStringLiteral("S R"));
-    auto *leftVolume = child<QAbstractSpinBox>(host()->formcenterparams, QStringLiteral("spinBox_output"));
-    auto *rightVolume = child<QAbstractSpinBox>(host()->formsubparams, QStringLiteral("spinBox_outputgain"));
+    connectFactoryDevice();
+    showSurroundPair();
+    QPushButton *left = surroundLeft();
+    QPushButton *right = surroundRight();
+    QAbstractSpinBox *leftVolume = centreVolume();
+    QAbstractSpinBox *rightVolume = subVolume();
     click(right);
     QVERIFY(!rightVolume->text().startsWith(QLatin1String("-12")));
 
@@ -230,16 +250,12 @@ void tst_LinkedPair::surroundModeShowsWhatTheDeviceHolds()
 {
     QFETCH(bool, dance);
     DialogCloser closer;
-    device().reset();
-    m_editor->runConnect();
-    QCOMPARE(m_editor->model()->isOnline(), 1);
-    QWidget *bar = host()->formchtool;
-    QVERIFY(chooseSurroundPair(pageFormChTool));
-    auto *left = child<QPushButton>(bar, QStringLiteral("btncenter"));
-    auto *right = child<QPushButton>(bar, QStringLiteral("btnsub"));
-    QTRY_COMPARE(right->text(), QStringLiteral("S R"));
-    auto *leftVolume = child<QAbstractSpinBox>(host()->formcenterparams, QStringLiteral("spinBox_output"));
-    auto *rightVolume = child<QAbstractSpinBox>(host()->formsubparams, QStringLiteral("spinBox_outputgain"));
+    connectFactoryDevice();
+    showSurroundPair();
+    QPushButton *left = surroundLeft();
+    QPushButton *right = surroundRight();
+    QAbstractSpinBox *leftVolume = centreVolume();
+    QAbstractSpinBox *rightVolume = subVolume();
     auto *gain = child<QAbstractSpinBox>(host()->widget_3, QStringLiteral("spbxOutEQGain"));
     auto *link = child<QPushButton>(host()->widget_3, QStringLiteral("ButtonMicLink"));
     click(left);
@@ -268,8 +284,7 @@ void tst_LinkedPair::surroundModeShowsWhatTheDeviceHolds()
     QTRY_COMPARE(int(device().currentProgram().at(subOutput)), 21);
     QCOMPARE(device().currentProgram().mid(subGain, 2), QByteArray::fromHex("2c01"));
 
-    QVERIFY(chooseSurroundPair(pageFormChTool));
-    QTRY_COMPARE(right->text(), QStringLiteral("S R"));
+    showSurroundPair();
     QVERIFY(pingThrough(m_editor->model(), device()));
     const auto showsWhatTheDeviceHolds = [&] {
         click(right);
