@@ -664,16 +664,6 @@ bool FormSystemSetup::loadCodeFile(CodeTableKind kind)
     return false;
 }
 
-bool FormSystemSetup::saveIrCodeFile()
-{
-    return saveCodeFile(CodeTableKind::Ir, m_irCodes);
-}
-
-bool FormSystemSetup::saveRs232CodeFile()
-{
-    return saveCodeFile(CodeTableKind::Rs232, m_rs232Codes);
-}
-
 bool FormSystemSetup::loadIrCodeFile()
 {
     return loadCodeFile(CodeTableKind::Ir);

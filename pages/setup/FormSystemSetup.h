@@ -51,9 +51,7 @@ public:
     QString irCodeRowNames(unsigned char code) const;
     QString rs232CodeRowNames(unsigned char code) const;
 
-    // Ask for a file name and write or read the member table; true when it was done.
-    bool saveIrCodeFile();
-    bool saveRs232CodeFile();
+    // Ask for a file name and read it into the member table; true when it was done.
     bool loadIrCodeFile();
     bool loadRs232CodeFile();
 
@@ -106,6 +104,7 @@ private:
     void failPendingWrites();
     // Collects and checks the boxes and saves them to a file the user names.
     void saveTable(CodeTableKind kind);
+    // Asks for a file name and writes the codes there; true when the file was written.
     bool saveCodeFile(CodeTableKind kind, const CodeTable &codes);
     bool loadCodeFile(CodeTableKind kind);
     QString writeTitle(CodeTableKind kind) const;
